@@ -1,0 +1,218 @@
+// The RC check and rebar page in the window: a bar count typed into the
+// inline editor and left by a click elsewhere changes the ratio at once,
+// survives the save, and `vaultra calc` on the saved file agrees; the
+// controls carry their captions; both tabs render on the samples.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include "app/pages/page_logic_impl.h"
+#include "core/cp932.h"
+#include "core/number.h"
+#include "gui/main_window.h"
+#include "gui/rc_page_view.h"
+
+namespace vaultra::gui {
+namespace {
+
+namespace fs = std::filesystem;
+
+QApplication& RcApp() {
+  static int argc = 1;
+  static char name[] = "test_gui_rc";
+  static char* argv[] = {name, nullptr};
+  static QApplication* app = qApp ? nullptr : new QApplication(argc, argv);
+  (void)app;
+  return *static_cast<QApplication*>(QApplication::instance());
+}
+
+const MasterData& RcMaster() {
+  static const MasterData md = [] {
+    RecordingUi quiet;
+    return LoadMasterData(Utf8ToCp932(std::string(VAULTRA_SOURCE_DIR) + "/Master/材料/"), quiet);
+  }();
+  return md;
+}
+
+struct RcWindow : ::testing::Test {
+  RcWindow() : logic(RcMaster()) {
+    RcApp();
+    dir = fs::temp_directory_path() /
+          ("vaultra_rcgui_" + std::to_string(::getpid()) + "_" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(dir / "work");
+    started.folders.resume_file = (dir / "#vaultra.ini").string();
+    started.folders.work_dir = (dir / "work").string() + "/";
+    started.folders.demo_mode = true;
+    started.complete = true;
+    ui.SetQuiet(true);
+  }
+  ~RcWindow() override { fs::remove_all(dir); }
+
+  // The window on the RC page of a sample, calculated through the page switch.
+  std::unique_ptr<MainWindow> Open(const char* sample) {
+    auto w = std::make_unique<MainWindow>(state, RcMaster(), logic, ui, started);
+    w->OpenProject(std::string(VAULTRA_SOURCE_DIR) + "/samples/" + sample);
+    w->resize(1280, 768);
+    w->show();
+    w->PageButton(Page::kRcCheck)->click();
+    QApplication::processEvents();
+    return w;
+  }
+  // A click elsewhere: the focus leaves the editor.
+  static void ClickElsewhere(RcPageView* v) {
+    QWidget* other = v->tabs()->tabBar();
+    other->setFocusPolicy(Qt::StrongFocus);
+    other->setFocus();
+    QApplication::processEvents();
+    if (v->editor()->isVisible()) {  // no window focus on this platform: the event itself
+      QFocusEvent out(QEvent::FocusOut, Qt::MouseFocusReason);
+      QApplication::sendEvent(v->editor(), &out);
+    }
+  }
+  static int RowOf(const RebarList& l, int m) {
+    for (std::size_t i = 0; i < l.pair_member.size(); ++i)
+      if (l.pair_member[i] == m) return 2 + 2 * static_cast<int>(i);
+    return -1;
+  }
+
+  fs::path dir;
+  ProjectState state = DefaultProjectState();
+  InputPageLogic logic;
+  QtUi ui;
+  StartUpResult started;
+};
+
+double JsonRatio(const fs::path& json, int member, int combination) {
+  std::ifstream in(json);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  const std::string text = ss.str();
+  const std::regex re("\\{\"member\": " + std::to_string(member) + ",[^\\n]*\"combination\": " +
+                      std::to_string(combination) + ",[^\\n]*\"ratio\": ([-0-9.e+]+)");
+  std::smatch m;
+  return std::regex_search(text, m, re) ? std::stod(m[1]) : -1;
+}
+
+TEST_F(RcWindow, EditedBarCountChangesTheRatioOnFocusLossAndCalcOfTheSavedFileAgrees) {
+  auto w = Open("box_three_boxes.vt1");
+  RcPageView* v = w->rc_page();
+  ASSERT_NE(v, nullptr);
+  ASSERT_TRUE(w->calculation().analysed());
+  ASSERT_FALSE(v->rebar_list().failed);
+  // An end-block side wall, outer face.
+  int m = 0;
+  for (int k = 1; k <= state.transverse.member_count && !m; ++k)
+    if (state.transverse.Member(k).type == 1) m = k;
+  ASSERT_NE(m, 0);
+  const int row = RowOf(v->rebar_list(), m) + 1;
+  const QString before = v->rebar_grid()->item(row, 8)->text();
+  const double count = state.transverse.Section(m).Current(7);
+
+  emit v->rebar_grid()->cellClicked(row, 4);  // the count of layer 1
+  ASSERT_TRUE(v->editor()->isVisible());
+  EXPECT_EQ(v->editor()->text(), QString::fromStdString(Format("%0.2f", count)));
+  v->editor()->setText(QString::number(count / 2));
+  ClickElsewhere(v);
+  EXPECT_FALSE(v->editor()->isVisible());
+  EXPECT_DOUBLE_EQ(state.transverse.Section(m).Current(7), count / 2);
+  const QString after = v->rebar_grid()->item(row, 8)->text();
+  EXPECT_GT(after.toDouble(), before.toDouble() * 1.3) << before.toStdString();
+
+  // A value typed and not left is taken by the save.
+  emit v->rebar_grid()->cellClicked(row, 6);
+  v->editor()->setText(QStringLiteral("0"));
+  const fs::path saved = dir / "edited.vt1";
+  w->SetSaveDialog([&] { return std::optional<std::string>(saved.string()); });
+  w->SaveAs();
+  ASSERT_TRUE(fs::exists(saved));
+
+  // The window's verdict of the member equals the command line's on the saved file.
+  const std::vector<MemberVerdict> verdicts =
+      MemberVerdicts(w->calculation().run(), state.transverse);
+  double window_ratio = -1;
+  for (const MemberVerdict& mv : verdicts)
+    if (mv.member == m && mv.combination == 0) window_ratio = mv.ratio;
+  const fs::path json = dir / "calc.json";
+  const std::string cmd = std::string(VAULTRA_EXE) + " calc '" + saved.string() + "' --json '" +
+                          json.string() + "' --work-dir '" + (dir / "cli").string() +
+                          "' > /dev/null 2>&1";
+  (void)std::system(cmd.c_str());
+  ASSERT_TRUE(fs::exists(json));
+  const double cli_ratio = JsonRatio(json, m, 0);
+  ASSERT_GT(cli_ratio, 0);
+  EXPECT_NEAR(window_ratio, cli_ratio, 1e-5 * std::max(1.0, cli_ratio));
+}
+
+TEST_F(RcWindow, TheTypedValueIsTakenBeforeAPageSwitch) {
+  auto w = Open("stand_two_slabs.vt1");
+  RcPageView* v = w->rc_page();
+  const int m = 1;
+  const int row = RowOf(v->rebar_list(), m);
+  emit v->rebar_grid()->cellClicked(row, 2);  // inner cover
+  v->editor()->setText(QStringLiteral("66"));
+  w->PageButton(Page::kOtherChecks)->click();
+  QApplication::processEvents();
+  EXPECT_EQ(state.transverse.Section(m).Current(18), 66);
+  // Enter moves on to the next column with the editor open there.
+  w->PageButton(Page::kRcCheck)->click();
+  QApplication::processEvents();
+  const int r2 = RowOf(v->rebar_list(), m);
+  emit v->rebar_grid()->cellClicked(r2, 3);
+  v->editor()->setText(QStringLiteral("14"));
+  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  QApplication::sendEvent(v->editor(), &enter);
+  EXPECT_EQ(state.transverse.Section(m).Current(14), 16);
+  EXPECT_TRUE(v->editor()->isVisible());
+}
+
+TEST_F(RcWindow, ControlsCarryTheirCaptionsAndStepsStayWithinTheMembers) {
+  auto w = Open("stand_two_slabs.vt1");
+  RcPageView* v = w->rc_page();
+  const std::vector<std::u16string> names = {u"配筋変更", u"応力度表",   u"常 時",     u"L1地震時",
+                                             u"L2地震時", u"モーメント", u"せん断力",  u"(+)",
+                                             u"(-)",      u"部材切替",   u"配筋の入力"};
+  for (const std::u16string& n : names) {
+    bool hit = false;
+    for (QWidget* c : v->findChildren<QWidget*>())
+      if (c->accessibleName() == QString::fromStdU16String(n)) hit = true;
+    EXPECT_TRUE(hit) << QString::fromStdU16String(n).toStdString();
+  }
+  EXPECT_EQ(v->rebar_grid()->accessibleName(), QStringLiteral(u"配筋変更"));
+  EXPECT_EQ(v->stress_grid()->accessibleName(), QStringLiteral(u"応力度表"));
+
+  v->tabs()->setCurrentIndex(1);
+  EXPECT_GT(v->stress_grid()->columnCount(), 3);
+  v->StepMember(-1);  // from member 1 back to the last long member
+  EXPECT_EQ(v->page().selected_member(), state.transverse.member_count);
+  EXPECT_EQ(v->stress_grid()->item(0, 2)->text(),
+            QString::fromStdString(Format("No%3d", state.transverse.member_count)));
+
+  // Screenshots of both tabs for a look, when asked for.
+  if (const char* shots = std::getenv("VAULTRA_RC_SHOTS")) {
+    for (const char* sample : {"stand_two_slabs", "box_three_boxes"}) {
+      auto s = Open((std::string(sample) + ".vt1").c_str());
+      for (int tab = 0; tab < 2; ++tab) {
+        s->rc_page()->tabs()->setCurrentIndex(tab);
+        QApplication::processEvents();
+        s->grab().save(QString::fromStdString(std::string(shots) + "/" + sample +
+                                              (tab ? "_stress.png" : "_rebar.png")));
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace vaultra::gui
