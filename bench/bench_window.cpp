@@ -8,12 +8,12 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "inputs/master_data.h"
 #include "app/pages/page_logic_impl.h"
 #include "core/cp932.h"
 #include "core/ui.h"
 #include "gui/main_window.h"
 #include "gui/qt_ui.h"
+#include "inputs/master_data.h"
 
 namespace {
 

@@ -66,7 +66,7 @@ struct MemberSpringReaction {
 };
 
 struct CaseResult {
-  std::vector<NodeDisplacement> nodes;    // index 0 unused
+  std::vector<NodeDisplacement> nodes;  // index 0 unused
   // Index 0 unused; empty until a member value of the case is written (see
   // AnalysisResults::At): a search run writes a few cases, and a whole
   // table is a third of a megabyte.

@@ -261,7 +261,7 @@ void Fixed14(std::string& out, int p, double v) {
 }  // namespace
 
 bool FrameTextFile::SaveToFile(const std::string& base_name, const FR_SDK_MAINRES* result,
-                                 unsigned files, WriteMode mode) {
+                               unsigned files, WriteMode mode) {
   error_.clear();
   if (result == nullptr) {
     error_ = base_name + "に保存できません";

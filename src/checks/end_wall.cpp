@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "inputs/master_data.h"
 #include "checks/joint_check.h"
 #include "core/number.h"
+#include "inputs/master_data.h"
 
 namespace vaultra {
 

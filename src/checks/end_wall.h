@@ -20,8 +20,8 @@ namespace vaultra {
 struct MasterData;
 struct EndWallRecord;
 
-inline constexpr int kEndWallMax = 3;               // inner widths
-inline constexpr int kEndWallRows = 8;              // check rows per wall and combination
+inline constexpr int kEndWallMax = 3;   // inner widths
+inline constexpr int kEndWallRows = 8;  // check rows per wall and combination
 // Pressure on the wall at its top and bottom (kN/m²), linear in between,
 // positive when it pushes the wall toward the inside of the facility.
 struct EndWallLoad {

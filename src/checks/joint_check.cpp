@@ -4,9 +4,9 @@
 #include <cmath>
 #include <limits>
 
-#include "inputs/master_data.h"
 #include "core/cp932.h"
 #include "core/number.h"
+#include "inputs/master_data.h"
 
 namespace vaultra {
 

@@ -27,7 +27,8 @@ struct Args {
 // Parses argv[first..]: options listed in with_value take the next argument,
 // those in flags stand alone, "-o" is an option too. Returns empty and sets
 // error on an unknown option or a missing value.
-std::optional<Args> ParseArgs(const std::vector<std::string>& argv, const std::set<std::string>& with_value,
+std::optional<Args> ParseArgs(const std::vector<std::string>& argv,
+                              const std::set<std::string>& with_value,
                               const std::set<std::string>& flags, std::string* error);
 
 // Prints "vaultra: <message>" and the usage to stderr; returns kExitBadInput.

@@ -37,16 +37,16 @@ void PrintLine(const std::string& cp932) {
 std::string NonPhysicalReason(const SectionDetailInputs& in) {
   auto v = [&](int f) { return in.Value(f); };
   auto name = [](int f) { return std::string(SectionDetailFields()[f].name); };
-  for (int f : {kSdB, kSdH, kSdEc, kSdEs, kSdEN, kSdFdck, kSdGmc, kSdGms, kSdGmbm, kSdGmbc,
-                kSdGmbs})
+  for (int f :
+       {kSdB, kSdH, kSdEc, kSdEs, kSdEN, kSdFdck, kSdGmc, kSdGms, kSdGmbm, kSdGmbc, kSdGmbs})
     if (!(v(f) > 0)) return name(f) + " must be greater than 0 (" + Format("%g", v(f)) + ")";
   for (int f : {kSdDd1, kSdDd2, kSdAs1, kSdAs2, kSdAw, kSdSs, kSdFyk, kSdFwyd})
     if (v(f) < 0) return name(f) + " must not be negative (" + Format("%g", v(f)) + ")";
   // The bars of the two faces lie inside the section, one face's above the
   // other's.
   if (v(kSdDd1) + v(kSdDd2) >= v(kSdH))
-    return Format("the covers edDd1 + edDd2 = %g + %g mm reach the height edH = %g mm",
-                  v(kSdDd1), v(kSdDd2), v(kSdH));
+    return Format("the covers edDd1 + edDd2 = %g + %g mm reach the height edH = %g mm", v(kSdDd1),
+                  v(kSdDd2), v(kSdH));
   if (v(kSdAw) > 0 && !(v(kSdSs) > 0))
     return Format("stirrups edAw = %g need a spacing edSs greater than 0", v(kSdAw));
   if (v(kSdThs) < 0 || v(kSdThs) >= 180)

@@ -13,7 +13,9 @@ bool NeedsQuotes(std::string_view cell) {
   return false;
 }
 
-bool IsBlankOrControl(unsigned char c) { return c >= 1 && c <= ' '; }
+bool IsBlankOrControl(unsigned char c) {
+  return c >= 1 && c <= ' ';
+}
 
 }  // namespace
 

@@ -1,10 +1,9 @@
 #include "core/cp932.h"
 
-#include <cstdint>
-
 #include <iconv.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -40,7 +39,9 @@ std::string TrimRight(std::string_view text) {
   return std::string(text.substr(0, e));
 }
 
-std::string Trim(std::string_view text) { return TrimRight(TrimLeft(text)); }
+std::string Trim(std::string_view text) {
+  return TrimRight(TrimLeft(text));
+}
 
 namespace {
 
@@ -75,9 +76,13 @@ std::string Convert(const char* to, const char* from, std::string_view in, std::
 
 }  // namespace
 
-std::string Cp932ToUtf8(std::string_view cp932) { return Convert("UTF-8", "CP932", cp932, 1, "?"); }
+std::string Cp932ToUtf8(std::string_view cp932) {
+  return Convert("UTF-8", "CP932", cp932, 1, "?");
+}
 
-std::string Utf8ToCp932(std::string_view utf8) { return Convert("CP932", "UTF-8", utf8, 1, "?"); }
+std::string Utf8ToCp932(std::string_view utf8) {
+  return Convert("CP932", "UTF-8", utf8, 1, "?");
+}
 
 std::u16string Cp932ToUtf16(std::string_view cp932) {
   std::string bytes = Convert("UTF-16LE", "CP932", cp932, 1, std::string_view("?\0", 2));
@@ -116,15 +121,21 @@ std::string HalfWidthNumberText(std::string_view text) {
   for (std::size_t i = 0; i < text.size();) {
     std::size_t n = CharLengthAt(text, i);
     if (n == 2) {
-      unsigned int code = (static_cast<unsigned char>(text[i]) << 8) |
-                          static_cast<unsigned char>(text[i + 1]);
+      unsigned int code =
+          (static_cast<unsigned char>(text[i]) << 8) | static_cast<unsigned char>(text[i + 1]);
       char ascii = 0;
-      if (code >= 0x824F && code <= 0x8258) ascii = static_cast<char>('0' + (code - 0x824F));
-      else if (code == 0x817C || code == 0x815D) ascii = '-';  // full-width minus, hyphen
-      else if (code == 0x817B) ascii = '+';
-      else if (code == 0x8144) ascii = '.';
-      else if (code == 0x8140) ascii = ' ';
-      else if (code == 0x8285 || code == 0x8264) ascii = 'e';  // full-width e / E
+      if (code >= 0x824F && code <= 0x8258)
+        ascii = static_cast<char>('0' + (code - 0x824F));
+      else if (code == 0x817C || code == 0x815D)
+        ascii = '-';  // full-width minus, hyphen
+      else if (code == 0x817B)
+        ascii = '+';
+      else if (code == 0x8144)
+        ascii = '.';
+      else if (code == 0x8140)
+        ascii = ' ';
+      else if (code == 0x8285 || code == 0x8264)
+        ascii = 'e';  // full-width e / E
       if (ascii) {
         out.push_back(ascii);
         i += 2;

@@ -4,7 +4,9 @@
 
 namespace vaultra {
 
-std::string IntField(int value) { return Format("%6d", value); }
+std::string IntField(int value) {
+  return Format("%6d", value);
+}
 
 std::string RealField(double value, const char* fmt) {
   std::string text = Format(fmt, value);

@@ -60,7 +60,8 @@ int SetupGridHeader(GridData& grid, int row, std::string_view spec_in, const Tex
       std::size_t pos = 0;
       while (true) {
         std::size_t comma = FindText(entry, ",", pos);
-        std::string part = entry.substr(pos, comma == std::string::npos ? std::string::npos : comma - pos);
+        std::string part =
+            entry.substr(pos, comma == std::string::npos ? std::string::npos : comma - pos);
         w = std::max(w, measure.TextWidth(part + "X"));
         if (comma == std::string::npos) break;
         pos = comma + 1;

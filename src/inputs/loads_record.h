@@ -5,7 +5,6 @@
 #include <array>
 #include <string>
 
-
 namespace vaultra {
 
 // Seismic design methods.
@@ -46,6 +45,5 @@ struct LoadsRecord {
   // Typed circumferential shear: [Tau, Tab, Tas][level 1, 2].
   std::array<std::array<double, 3>, 3> tau{};
 };
-
 
 }  // namespace vaultra

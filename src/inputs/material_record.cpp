@@ -5,6 +5,6 @@
 namespace vaultra {
 
 const char* const kSafetyFactorNames[kSafetyFactors] = {"Cgc", "Gs", "Gb", "Tc", "Ts", "Gf", "Pa",
-                                                       "Pw",  "Qu", "Pi", "Ip", "Ga", "Gi"};
+                                                        "Pw",  "Qu", "Pi", "Ip", "Ga", "Gi"};
 
 }  // namespace vaultra

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "inputs/master_data.h"
 #include "core/cp932.h"
 #include "core/number.h"
+#include "inputs/master_data.h"
 
 namespace vaultra {
 

@@ -4,11 +4,11 @@
 #pragma once
 
 #include "inputs/input_records.h"
+#include "inputs/structure_model.h"
 #include "model/frame_model.h"
 #include "model/longitudinal.h"
 #include "model/pressure.h"
 #include "model/seismic.h"
-#include "inputs/structure_model.h"
 
 namespace vaultra {
 

@@ -7,10 +7,10 @@
 #include <string>
 
 #include "inputs/input_records.h"
+#include "inputs/structure_model.h"
 #include "model/frame_model.h"
 #include "model/pressure.h"
 #include "model/seismic.h"
-#include "inputs/structure_model.h"
 
 namespace vaultra {
 

@@ -1,7 +1,5 @@
 // The ground column figure: the soil layers with their depths and the
 // facility beside them, and the record it is drawn from.
-#include "report/figures.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -9,6 +7,7 @@
 #include <string>
 
 #include "core/number.h"
+#include "report/figures.h"
 
 namespace vaultra {
 

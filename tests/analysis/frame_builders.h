@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "core/number.h"
 #include "model/frame_model.h"
 
 namespace vaultra::testing {
@@ -31,7 +32,7 @@ class FrameBuilder {
     m.material = 1;
     m.end_i = end_i;
     m.end_j = end_j;
-    m.name = "M" + std::to_string(e);
+    m.name = Format("M%d", e);
     model.members.Add(m);
     return e;
   }
@@ -39,7 +40,7 @@ class FrameBuilder {
   int SupportCase(std::initializer_list<FrameSupport> supports) {
     FrameSupportCase sc;
     sc.number = model.support_cases.Count() + 1;
-    sc.name = "S" + std::to_string(sc.number);
+    sc.name = Format("S%d", sc.number);
     for (const auto& s : supports) sc.supports.Add(s);
     model.support_cases.Add(sc);
     return sc.number;
@@ -47,7 +48,7 @@ class FrameBuilder {
   int SpringCase(std::initializer_list<FrameSpring> springs) {
     FrameSpringCase sc;
     sc.number = model.spring_cases.Count() + 1;
-    sc.name = "K" + std::to_string(sc.number);
+    sc.name = Format("K%d", sc.number);
     for (const auto& s : springs) sc.springs.Add(s);
     model.spring_cases.Add(sc);
     return sc.number;
@@ -57,7 +58,7 @@ class FrameBuilder {
     lc.number = model.load_cases.Count() + 1;
     lc.spring_case = spring_case;
     lc.support_case = support_case;
-    lc.name = "LC" + std::to_string(lc.number);
+    lc.name = Format("LC%d", lc.number);
     model.load_cases.Add(lc);
     return model.load_cases[model.load_cases.Count()];
   }
@@ -78,7 +79,7 @@ class FrameBuilder {
     FrameCombination co;
     co.number = model.combinations.Count() + 1;
     co.factor = 1;
-    co.name = "C" + std::to_string(co.number);
+    co.name = Format("C%d", co.number);
     for (int c : cases) co.entries.Add({c, 1.0});
     model.combinations.Add(co);
   }

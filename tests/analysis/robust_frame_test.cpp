@@ -63,8 +63,8 @@ TEST(RobustFrameText, BadNumbersAndDanglingReferencesAreRefusedWithTheLine) {
       {"unknown section", "MEMBER", 2, MemberLine(2, 2, 3, 77, 1), "断面 77 が有りません"},
       {"unknown material", "MEMBER", 2, MemberLine(2, 2, 3, 2, 5), "材質 5 が有りません"},
       {"duplicate node", "POINT", 2, Format("%10d%10.4f%10.4f", 1, 0.0, 3.0), "重複"},
-      {"modulus beyond any material", "MATERIAL", 1,
-       Format("%10d %29s", 1, "").replace(10, 15, "   9.99000  299"), "数値が大きすぎます"},
+      {"modulus beyond any material", "MATERIAL", 1, Format("%10d   9.99000  299%15s", 1, ""),
+       "数値が大きすぎます"},
   };
   std::vector<std::string> good;
   WriteFrameText(Portal(), good);

@@ -8,8 +8,8 @@
 #include <cmath>
 #include <limits>
 
-#include "inputs/master_data.h"
 #include "core/number.h"
+#include "inputs/master_data.h"
 
 namespace vaultra {
 namespace {

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "inputs/master_data.h"
 #include "checks/end_wall.h"
+#include "inputs/master_data.h"
 
 namespace vaultra {
 namespace {

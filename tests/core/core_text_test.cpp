@@ -52,9 +52,9 @@ TEST(ReadNumbers, AcceptsFullWidthDigitsSignsAndPeriod) {
     const char* text;
     double value;
   } cases[] = {
-      {"3.5", 3.5},     {"  -2.25 ", -2.25}, {"３．５", 3.5}, {"－１２", -12}, {"1e3", 1000},
-      {"12abc", 12},    {"", 0},             {"abc", 0},      {".5", 0.5},     {"+7", 7},
-      {"１２ｍ", 12},  {"1e", 1},
+      {"3.5", 3.5},  {"  -2.25 ", -2.25}, {"３．５", 3.5}, {"－１２", -12},
+      {"1e3", 1000}, {"12abc", 12},       {"", 0},         {"abc", 0},
+      {".5", 0.5},   {"+7", 7},           {"１２ｍ", 12},  {"1e", 1},
   };
   for (const Case& c : cases) EXPECT_DOUBLE_EQ(ReadReal(c.text), c.value) << c.text;
   EXPECT_FALSE(TryReadReal("x1").has_value());
@@ -162,7 +162,7 @@ TEST(Rounding, AddsJustUnderAHalfAndTruncatesTowardZero) {
   EXPECT_DOUBLE_EQ(RoundTo0(2.50002), 3);
   EXPECT_DOUBLE_EQ(RoundTo0(-2.5), -2);
   EXPECT_DOUBLE_EQ(RoundTo0(-2.50002), -3);
-  EXPECT_DOUBLE_EQ(RoundTo2(1.005), 1.0);    // 100.49999... + 0.49999 < 101
+  EXPECT_DOUBLE_EQ(RoundTo2(1.005), 1.0);  // 100.49999... + 0.49999 < 101
   EXPECT_DOUBLE_EQ(RoundTo3(0.12345), 0.123);
   EXPECT_DOUBLE_EQ(RoundTo3(-0.12351), -0.124);
   EXPECT_DOUBLE_EQ(RoundTo1(14.25), 14.2);
@@ -266,7 +266,7 @@ TEST(FixedFields, RealsArePaddedAndCutToEightCharacters) {
   EXPECT_EQ(RealField(1.5, " %.3f"), "   1.500");
   EXPECT_EQ(RealField(-12.25, " %.3f"), " -12.250");
   EXPECT_EQ(RealField(123.4567, " %.3f"), " 123.457");
-  EXPECT_EQ(RealField(1234.5, " %.3f"), " 1234.50");     // loses a trailing decimal
+  EXPECT_EQ(RealField(1234.5, " %.3f"), " 1234.50");      // loses a trailing decimal
   EXPECT_EQ(RealField(12345678.0, " %.3f"), " 1234567");  // loses an integer digit
   EXPECT_EQ(RealField(2.5, "%8.4f"), "  2.5000");
   EXPECT_EQ(IntField(42), "    42");
@@ -290,12 +290,20 @@ TEST(FormatByTagRule, FormatsWidthAndDecimalsFromTheTag) {
     int tag;
     const char* out;
   } cases[] = {
-      {"3.5", 63, " 3.500"}, {"3", 50, "    3"},  {"3.5", 9, "3.5"},   {"abc", 63, " 0.000"},
-      {"３．５", 63, " 3.500"},  // full-width digits are read, not zeroed
-      {"１２", 50, "   12"},    {"7", 1003, "7"},   // w = 0: unchanged
-      {"-1.25", 82, "   -1.25"},  {"2.9", 30, "  2"},
+      {"3.5", 63, " 3.500"},
+      {"3", 50, "    3"},
+      {"3.5", 9, "3.5"},
+      {"abc", 63, " 0.000"},
+      // Full-width digits are read, not zeroed.
+      {"３．５", 63, " 3.500"},
+      {"１２", 50, "   12"},
+      // w = 0: unchanged.
+      {"7", 1003, "7"},
+      {"-1.25", 82, "   -1.25"},
+      {"2.9", 30, "  2"},
   };
-  for (const Case& c : cases) EXPECT_EQ(FormatByTag(c.text, c.tag), c.out) << c.text << " " << c.tag;
+  for (const Case& c : cases)
+    EXPECT_EQ(FormatByTag(c.text, c.tag), c.out) << c.text << " " << c.tag;
   EXPECT_EQ(NumberTextByTag(0.1 + 0.2, 63), " 0.300");
 }
 

@@ -7,11 +7,11 @@
 #include <set>
 #include <string>
 
-#include "inputs/master_data.h"
-#include "inputs/xls_reader.h"
 #include "core/cp932.h"
 #include "core/fileio.h"
 #include "core/number.h"
+#include "inputs/master_data.h"
+#include "inputs/xls_reader.h"
 
 namespace vaultra {
 namespace {

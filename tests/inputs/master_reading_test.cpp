@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "inputs/master_data.h"
 #include "core/number.h"
+#include "inputs/master_data.h"
 
 namespace vaultra {
 namespace {

@@ -3,8 +3,8 @@
 
 #include <initializer_list>
 
-#include "model/geometry.h"
 #include "inputs/structure_model.h"
+#include "model/geometry.h"
 
 namespace vaultra::testing {
 

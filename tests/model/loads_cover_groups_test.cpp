@@ -7,8 +7,8 @@
 #include <set>
 
 #include "app/calc/build_models.h"
-#include "app/pages/page_logic_impl.h"
 #include "app/document/project_file.h"
+#include "app/pages/page_logic_impl.h"
 #include "core/format_by_tag.h"
 #include "core/ui.h"
 #include "model/geometry.h"

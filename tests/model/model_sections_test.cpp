@@ -77,9 +77,9 @@ TEST(ArrangementCode, FormatsOfBothLayouts) {
 TEST(ArrangementCode, LastMatchingRecordElseRecordOne) {
   MasterData md;
   RebarArrangement a;
-  a.name = "X";
+  a.name = std::string(1, 'X');
   md.rebar.Add(a);
-  a.name = "Y";
+  a.name = std::string(1, 'Y');
   md.rebar.Add(a);
   md.rebar.Add(a);
   EXPECT_EQ(FindArrangement(md, "Y"), 3);

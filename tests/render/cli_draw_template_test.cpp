@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <string>
 
+#include "core/number.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -17,7 +19,9 @@ int RunVaultra(const std::string& args) {
 }
 
 std::string Master(const char* utf8_name) {
-  return "'" + std::string(VAULTRA_SOURCE_DIR) + "/Master/" + utf8_name + "'";
+  std::string path = VAULTRA_SOURCE_DIR;
+  path.append("/Master/").append(utf8_name);
+  return vaultra::Format("'%s'", path.c_str());
 }
 
 class Cli : public ::testing::Test {
@@ -45,7 +49,8 @@ class Cli : public ::testing::Test {
 #define TYPE_WORD "\xEF\xBD\xBD\xEF\xBE\x80\xEF\xBE\x9D\xEF\xBE\x84\xEF\xBE\x9E"  // ｽﾀﾝﾄﾞ
 
 TEST_F(Cli, DrawsAShippedFigureAsPngAndPdf) {
-  ASSERT_EQ(RunVaultra("draw " + Master(PRINT_DIR "/" SUPPORT_FIGURE) + " -o '" + Out("f.png") + "'"), 0);
+  ASSERT_EQ(
+      RunVaultra("draw " + Master(PRINT_DIR "/" SUPPORT_FIGURE) + " -o '" + Out("f.png") + "'"), 0);
   QImage png(QString::fromStdString(Out("f.png")));
   ASSERT_EQ(png.size(), QSize(1800, 2700));
   // The frame's heavy bottom slab line lies inside the band below 10 mm.
@@ -53,14 +58,15 @@ TEST_F(Cli, DrawsAShippedFigureAsPngAndPdf) {
   for (int y = 150; y < 1050; ++y)
     for (int x = 0; x < 1800; x += 3) dark += qGray(png.pixel(x, y)) < 100;
   EXPECT_GT(dark, 500);
-  ASSERT_EQ(RunVaultra("draw " + Master(PRINT_DIR "/" SUPPORT_FIGURE) + " -o '" + Out("f.pdf") + "'"), 0);
+  ASSERT_EQ(
+      RunVaultra("draw " + Master(PRINT_DIR "/" SUPPORT_FIGURE) + " -o '" + Out("f.pdf") + "'"), 0);
   EXPECT_GT(fs::file_size(Out("f.pdf")), 1000u);
 }
 
 TEST_F(Cli, RunsALabelledTemplateSection) {
   const std::string tmpl = Master(PRINT_DIR "/" SAMPLE_TEMPLATE);
   EXPECT_EQ(RunVaultra("template " + tmpl + " " LABEL " --type " TYPE_WORD " --values 1,2.5 -o '" +
-                Out("t.pdf") + "'"),
+                       Out("t.pdf") + "'"),
             0);
   EXPECT_TRUE(fs::exists(Out("t.pdf")));
   EXPECT_EQ(RunVaultra("template " + tmpl + " " LABEL " -o '" + Out("t.png") + "'"), 0);
@@ -71,9 +77,10 @@ TEST_F(Cli, RefusesMissingFilesLabelsAndOutputs) {
   EXPECT_EQ(RunVaultra("draw '" + Out("none.PCJ") + "' -o '" + Out("x.pdf") + "'"), 2);
   EXPECT_EQ(RunVaultra("template '" + Out("none.c") + "' " LABEL " -o '" + Out("x.pdf") + "'"), 2);
   EXPECT_EQ(RunVaultra("template " + Master(PRINT_DIR "/" SAMPLE_TEMPLATE) + " NOLABEL -o '" +
-                Out("x.pdf") + "'"),
+                       Out("x.pdf") + "'"),
             2);
-  EXPECT_EQ(RunVaultra("draw " + Master(PRINT_DIR "/" SUPPORT_FIGURE) + " -o '" + Out("x.svg") + "'"), 2);
+  EXPECT_EQ(
+      RunVaultra("draw " + Master(PRINT_DIR "/" SUPPORT_FIGURE) + " -o '" + Out("x.svg") + "'"), 2);
   EXPECT_EQ(RunVaultra("draw " + Master(PRINT_DIR "/" SUPPORT_FIGURE)), 2);
   EXPECT_EQ(RunVaultra("draw --bogus"), 2);
   EXPECT_FALSE(fs::exists(Out("x.pdf")));

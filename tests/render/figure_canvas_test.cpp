@@ -5,8 +5,8 @@
 #include <QImage>
 #include <QPainter>
 
-#include "report/figures/test_frame.h"
 #include "render/render.h"
+#include "report/figures/test_frame.h"
 #include "report/force_diagrams.h"
 
 namespace vaultra {

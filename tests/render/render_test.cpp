@@ -1,5 +1,4 @@
 #include "render/render.h"
-#include "report/pdf_file.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +7,7 @@
 
 #include "core/fileio.h"
 #include "report/image_file.h"
+#include "report/pdf_file.h"
 #include "report/print_engine.h"
 #include "report/report_text.h"
 

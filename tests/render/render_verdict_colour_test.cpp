@@ -9,9 +9,9 @@
 #include <filesystem>
 
 #include "render/render.h"
-#include "report/pdf_file.h"
 #include "report/build_report.h"
 #include "report/check_pages.h"
+#include "report/pdf_file.h"
 #include "report/print_engine.h"
 #include "report/report_text.h"
 

@@ -8,10 +8,10 @@
 #include <string>
 
 #include "app/calc/build_models.h"
+#include "app/calc/run_analysis.h"
+#include "app/document/project_file.h"
 #include "app/pages/other_checks_page.h"
 #include "app/pages/page_logic_impl.h"
-#include "app/document/project_file.h"
-#include "app/calc/run_analysis.h"
 #include "core/number.h"
 #include "core/ui.h"
 #include "report/build_report.h"

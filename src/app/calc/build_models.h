@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "inputs/master_data.h"
 #include "app/document/project_state.h"
+#include "inputs/master_data.h"
 #include "model/frame_model.h"
 #include "model/longitudinal.h"
 #include "model/pressure.h"

@@ -1,5 +1,6 @@
-#include "app/pages/material_inputs.h"
 #include "app/calc/check_inputs.h"
+
+#include "app/pages/material_inputs.h"
 
 namespace vaultra {
 

@@ -5,8 +5,8 @@
 #include <array>
 
 #include "app/document/form_state.h"
-#include "inputs/material_record.h"
 #include "checks/check_point.h"
+#include "inputs/material_record.h"
 
 namespace vaultra {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "inputs/master_data.h"
 #include "app/document/project_state.h"
+#include "inputs/master_data.h"
 
 namespace vaultra {
 

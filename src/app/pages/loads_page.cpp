@@ -1,8 +1,8 @@
-#include "app/pages/loads_inputs.h"
 #include "app/pages/loads_page.h"
 
 #include <algorithm>
 
+#include "app/pages/loads_inputs.h"
 #include "core/cp932.h"
 #include "core/number.h"
 #include "model/frame_model.h"

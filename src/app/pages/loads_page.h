@@ -7,10 +7,10 @@
 #include <string>
 
 #include "app/calc/build_models.h"
+#include "app/document/project_state.h"
+#include "app/pages/points_page.h"
 #include "inputs/loads_record.h"
 #include "inputs/master_data.h"
-#include "app/pages/points_page.h"
-#include "app/document/project_state.h"
 
 namespace vaultra {
 

@@ -1,14 +1,13 @@
-#include "app/pages/material_inputs.h"
 #include "app/pages/material_page.h"
 
 #include <cmath>
 
+#include "app/pages/material_inputs.h"
 #include "core/cp932.h"
 #include "core/format_by_tag.h"
 #include "core/number.h"
 
 namespace vaultra {
-
 
 namespace {
 

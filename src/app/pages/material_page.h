@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "app/document/project_state.h"
 #include "inputs/master_data.h"
 #include "inputs/material_record.h"
-#include "app/document/project_state.h"
 
 namespace vaultra {
 
@@ -30,6 +30,5 @@ void ResetMaterialDefaults(FormState& form, const MasterData& md, bool shear_at_
 
 // CommitInputs of the material page.
 void CommitMaterialInputs(ProjectState& state);
-
 
 }  // namespace vaultra

@@ -417,8 +417,8 @@ std::string UpdateModel(ProjectState& state, const MasterData& md, bool from_dim
 void BuildLongitudinalModel(ProjectState& state) {
   if (!state.transverse.member_table_valid()) return;
   const ModelRecord& rec = state.records.model;
-  BuildLongitudinalMembers(rec.facility_type == 0 ? kLayoutStand : kLayoutBox, rec,
-                           state.block_row, state.transverse, state.longitudinal);
+  BuildLongitudinalMembers(rec.facility_type == 0 ? kLayoutStand : kLayoutBox, rec, state.block_row,
+                           state.transverse, state.longitudinal);
   ComputeProjectGeometry(state);
 }
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "app/document/project_state.h"
 #include "inputs/input_records.h"
 #include "inputs/master_data.h"
-#include "app/document/project_state.h"
 #include "model/geometry.h"
 #include "model/section_records.h"
 

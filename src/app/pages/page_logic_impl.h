@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "inputs/master_data.h"
-#include "app/pages/model_page.h"
 #include "app/document/project_file.h"
+#include "app/pages/model_page.h"
+#include "inputs/master_data.h"
 
 namespace vaultra {
 

@@ -9,11 +9,11 @@
 #include <sstream>
 
 #include "app/calc/calculation_ops.h"
-#include "inputs/master_data.h"
 #include "app/pages/page_logic_impl.h"
 #include "core/fileio.h"
 #include "core/number.h"
 #include "core/ui.h"
+#include "inputs/master_data.h"
 
 namespace vaultra {
 namespace {

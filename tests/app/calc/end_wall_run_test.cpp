@@ -9,10 +9,10 @@
 #include "analysis/frame_solver.h"
 #include "app/calc/build_models.h"
 #include "app/calc/other_checks_run.h"
+#include "app/calc/run_analysis.h"
+#include "app/document/project_file.h"
 #include "app/pages/other_checks_page.h"
 #include "app/pages/page_logic_impl.h"
-#include "app/document/project_file.h"
-#include "app/calc/run_analysis.h"
 #include "core/ui.h"
 
 namespace vaultra {

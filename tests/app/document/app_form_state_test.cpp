@@ -196,7 +196,8 @@ TEST(FormState, StoredListIndexBeyondItsListChangesNothing) {
     const char* line;
     int expected;
   };
-  for (const Case& c : {Case{"R = 7", 1}, Case{"R = -5", 1}, Case{"R = -1", -1}, Case{"R = 1", 1}, Case{"R = x", 0}}) {
+  for (const Case& c : {Case{"R = 7", 1}, Case{"R = -5", 1}, Case{"R = -1", -1}, Case{"R = 1", 1},
+                        Case{"R = x", 0}}) {
     std::vector<Control> controls = {RadioGroupControl("R", {"a", "b", "c"}, 1)};
     ReadControls({"[S]", c.line}, "S", controls);
     EXPECT_EQ(controls[0].index, c.expected) << c.line;

@@ -3,8 +3,8 @@
 // the joint design record.
 #include <gtest/gtest.h>
 
-#include "app/pages/other_checks_page.h"
 #include "app/document/project_file.h"
+#include "app/pages/other_checks_page.h"
 #include "core/cp932.h"
 #include "core/fileio.h"
 #include "core/number.h"

@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "app/document/project_state.h"
 #include "app/pages/ground_page.h"
-#include "inputs/master_data.h"
 #include "app/pages/material_page.h"
 #include "app/pages/model_page.h"
 #include "app/pages/page_logic_impl.h"
-#include "app/document/project_state.h"
 #include "core/format_by_tag.h"
 #include "core/number.h"
+#include "inputs/master_data.h"
 
 namespace vaultra::testing {
 
