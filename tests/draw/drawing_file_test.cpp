@@ -4,7 +4,7 @@
 
 #include "core/fileio.h"
 #include "core/number.h"
-#include "report/report_template.h"
+#include "draw/report_template.h"
 #include "report_test_util.h"
 
 namespace vaultra {

@@ -1,7 +1,7 @@
 // The PDF writer without a display: the font file reader and subsetter,
 // the document's structure (every object where the index says), and the
 // text a reader copies out of it.
-#include "report/pdf_file.h"
+#include "draw/pdf_file.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -15,9 +15,9 @@
 
 #include "core/cp932.h"
 #include "core/fileio.h"
-#include "report/print_engine.h"
-#include "report/report_text.h"
-#include "report/truetype_font.h"
+#include "draw/print_engine.h"
+#include "draw/report_text.h"
+#include "draw/truetype_font.h"
 
 namespace vaultra {
 namespace {

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "report/page_record.h"
-#include "report/print_engine.h"
-#include "report/report_template.h"
+#include "draw/page_record.h"
+#include "draw/print_engine.h"
+#include "draw/report_template.h"
 
 namespace vaultra {
 namespace {

@@ -1,4 +1,4 @@
-#include "report/print_engine.h"
+#include "draw/print_engine.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "report/page_record.h"
-#include "report/print_engine.h"
+#include "draw/page_record.h"
+#include "draw/print_engine.h"
 
 namespace vaultra::test {
 

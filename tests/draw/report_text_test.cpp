@@ -1,4 +1,4 @@
-#include "report/report_text.h"
+#include "draw/report_text.h"
 
 #include <gtest/gtest.h>
 

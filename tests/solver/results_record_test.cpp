@@ -5,7 +5,7 @@
 #include <cmath>
 #include <utility>
 
-#include "analysis/analysis_results.h"
+#include "solver/analysis_results.h"
 
 namespace vaultra {
 namespace {

@@ -6,9 +6,9 @@
 #include <cmath>
 #include <cstdio>
 
-#include "analysis/frame_solver.h"
 #include "ccx_model.h"
 #include "frame_builders.h"
+#include "solver/frame_solver.h"
 
 namespace vaultra::testing {
 namespace {

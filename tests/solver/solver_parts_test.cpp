@@ -13,10 +13,10 @@
 #include <limits>
 #include <vector>
 
-#include "analysis/banded_factor.h"
-#include "analysis/beam_element.h"
-#include "analysis/member_loads.h"
-#include "analysis/stiffness_system.h"
+#include "solver/banded_factor.h"
+#include "solver/beam_element.h"
+#include "solver/member_loads.h"
+#include "solver/stiffness_system.h"
 
 namespace vaultra::solver {
 namespace {

@@ -7,8 +7,8 @@
 #include <cstring>
 #include <functional>
 
-#include "analysis/frame_solver.h"
 #include "frame_builders.h"
+#include "solver/frame_solver.h"
 
 namespace vaultra::testing {
 namespace {

@@ -20,10 +20,10 @@
 #include "core/cp932.h"
 #include "core/number.h"
 #include "core/ui.h"
+#include "draw/force_diagrams.h"
+#include "draw/report_test_util.h"
+#include "draw/report_text.h"
 #include "inputs/master_data.h"
-#include "report/force_diagrams.h"
-#include "report/report_test_util.h"
-#include "report/report_text.h"
 
 namespace vaultra {
 namespace {
@@ -131,7 +131,7 @@ TEST_P(Golden, PageRecordMatchesTheStoredDump) {
   const PrintEngine pe = DrawKind(s, c.kind, c.longitudinal);
   const std::string dump = DumpPage(pe.records(), pe.records().current());
   const fs::path file =
-      fs::path(VAULTRA_SOURCE_DIR) / "tests/report/figures/golden" /
+      fs::path(VAULTRA_SOURCE_DIR) / "tests/app/samples/golden" /
       (std::string(c.sample) + "_" + c.kind + (c.longitudinal ? "_longitudinal" : "") + ".txt");
   if (std::getenv("VAULTRA_UPDATE_GOLDEN")) {
     std::ofstream(file, std::ios::binary) << dump;

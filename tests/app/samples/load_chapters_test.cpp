@@ -14,10 +14,10 @@
 #include "analysis/frame_text.h"
 #include "core/cp932.h"
 #include "core/number.h"
+#include "draw/report_template.h"
+#include "draw/report_test_util.h"
+#include "draw/report_text.h"
 #include "report/load_tables.h"
-#include "report/report_template.h"
-#include "report/report_test_util.h"
-#include "report/report_text.h"
 #include "sample_run.h"
 
 namespace vaultra {

@@ -10,13 +10,13 @@
 #include <filesystem>
 #include <sstream>
 
-#include "analysis/frame_solver.h"
 #include "analysis/frame_text.h"
 #include "app/calc/build_models.h"
 #include "app/document/project_file.h"
 #include "app/pages/page_logic_impl.h"
 #include "core/fileio.h"
 #include "core/ui.h"
+#include "solver/frame_solver.h"
 
 namespace vaultra {
 namespace {

@@ -14,11 +14,11 @@
 #include "app/pages/page_logic_impl.h"
 #include "core/cp932.h"
 #include "core/number.h"
+#include "draw/pdf_file.h"
+#include "draw/report_test_util.h"
+#include "draw/report_text.h"
 #include "model/geometry.h"
 #include "report/build_report.h"
-#include "report/pdf_file.h"
-#include "report/report_test_util.h"
-#include "report/report_text.h"
 #include "sample_run.h"
 
 namespace vaultra {

@@ -13,10 +13,10 @@
 
 #include "core/cp932.h"
 #include "core/number.h"
+#include "draw/report_test_util.h"
+#include "draw/report_text.h"
 #include "inputs/input_records.h"
 #include "report/build_report.h"
-#include "report/report_test_util.h"
-#include "report/report_text.h"
 #include "sample_run.h"
 
 namespace vaultra {

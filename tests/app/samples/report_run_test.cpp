@@ -14,9 +14,9 @@
 #include "app/pages/page_logic_impl.h"
 #include "core/number.h"
 #include "core/ui.h"
+#include "draw/report_template.h"
+#include "draw/report_test_util.h"
 #include "report/build_report.h"
-#include "report/report_template.h"
-#include "report/report_test_util.h"
 #include "sample_run.h"
 
 namespace vaultra {

@@ -22,8 +22,8 @@
 #include "app/pages/other_checks_page.h"
 #include "app/pages/page_logic_impl.h"
 #include "core/ui.h"
+#include "draw/report_test_util.h"
 #include "report/build_report.h"
-#include "report/report_test_util.h"
 
 namespace vaultra {
 namespace {

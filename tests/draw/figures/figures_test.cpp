@@ -5,16 +5,16 @@
 // Window of the report tests: page x 20..160, y 20..160 mm onto world
 // x -1..6, y 6..-1, so sx = 20 mm/m, sy = -20 mm/m; page x = 20 (X + 1) + 20,
 // page y = -20 (Y - 6) + 20; pixels = 10 (x, y + 5) (left 0, top 5 mm).
-#include "report/figures.h"
+#include "draw/figures.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 
-#include "report/figures/test_frame.h"
-#include "report/force_diagrams.h"
-#include "report/report_test_util.h"
+#include "draw/figures/test_frame.h"
+#include "draw/force_diagrams.h"
+#include "draw/report_test_util.h"
 
 namespace vaultra {
 namespace {

@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "analysis/analysis_results.h"
 #include "inputs/structure_model.h"
+#include "solver/analysis_results.h"
 
 namespace vaultra::test {
 
