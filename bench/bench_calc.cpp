@@ -12,8 +12,6 @@
 
 #include "analysis/analysis_driver.h"
 #include "analysis/frame_sdk.h"
-#include "analysis/frame_solver.h"
-#include "analysis/ground_frame.h"
 #include "app/calc/build_models.h"
 #include "app/calc/navigation.h"
 #include "app/calc/run_analysis.h"
@@ -25,6 +23,8 @@
 #include "inputs/master_data.h"
 #include "model/geometry.h"
 #include "report/build_report.h"
+#include "solver/frame_solver.h"
+#include "solver/ground_frame.h"
 
 namespace vaultra {
 namespace {

@@ -17,8 +17,8 @@
 #include "app/pages/other_checks_page.h"
 #include "app/pages/page_logic_impl.h"
 #include "core/ui.h"
+#include "draw/force_diagrams.h"
 #include "inputs/master_data.h"
-#include "report/force_diagrams.h"
 
 namespace vaultra {
 namespace {

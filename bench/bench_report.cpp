@@ -7,10 +7,10 @@
 #include "core/fileio.h"
 #include "core/memory_policy.h"
 #include "core/number.h"
-#include "report/pdf_file.h"
-#include "report/print_engine.h"
-#include "report/report_template.h"
-#include "report/report_text.h"
+#include "draw/pdf_file.h"
+#include "draw/print_engine.h"
+#include "draw/report_template.h"
+#include "draw/report_text.h"
 
 namespace vaultra {
 namespace {

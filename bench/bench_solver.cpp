@@ -7,8 +7,8 @@
 #include <string>
 
 #include "analysis/analysis_driver.h"
-#include "analysis/frame_solver.h"
 #include "model/frame_model.h"
+#include "solver/frame_solver.h"
 
 namespace {
 

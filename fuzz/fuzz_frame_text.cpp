@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <string>
 
-#include "analysis/analysis_results.h"
-#include "analysis/frame_solver.h"
 #include "analysis/frame_text.h"
 #include "core/fileio.h"
+#include "solver/analysis_results.h"
+#include "solver/frame_solver.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace vaultra;

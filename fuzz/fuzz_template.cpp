@@ -6,9 +6,9 @@
 #include <string>
 
 #include "core/fileio.h"
+#include "draw/print_engine.h"
+#include "draw/report_template.h"
 #include "fuzz_scratch.h"
-#include "report/print_engine.h"
-#include "report/report_template.h"
 
 namespace {
 constexpr const char* kExtension = ".c";

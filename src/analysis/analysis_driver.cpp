@@ -4,13 +4,13 @@
 #include <cmath>
 
 #include "analysis/frame_file.h"
-#include "analysis/frame_solver.h"
 #include "analysis/frame_text.h"
 #include "analysis/sdk_results.h"
 #include "core/cp932.h"
 #include "core/fileio.h"
 #include "core/number.h"
 #include "core/ui.h"
+#include "solver/frame_solver.h"
 
 namespace vaultra {
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "analysis/analysis_results.h"
 #include "analysis/frame_sdk.h"
-#include "analysis/frame_solver.h"
 #include "model/frame_model.h"
+#include "solver/analysis_results.h"
+#include "solver/frame_solver.h"
 
 namespace vaultra {
 

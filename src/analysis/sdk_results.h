@@ -7,9 +7,9 @@
 
 #include <vector>
 
-#include "analysis/analysis_results.h"
 #include "analysis/sdk_types.h"
 #include "model/frame_model.h"
+#include "solver/analysis_results.h"
 
 namespace vaultra {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/analysis_results.h"
+#include "solver/analysis_results.h"
 
 namespace vaultra {
 

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "analysis/analysis_results.h"
 #include "checks/check_point.h"
 #include "inputs/master_data.h"
 #include "inputs/structure_model.h"
+#include "solver/analysis_results.h"
 
 namespace vaultra {
 

@@ -31,9 +31,9 @@
 #include "core/fileio.h"
 #include "core/number.h"
 #include "core/ui.h"
+#include "draw/print_engine.h"
 #include "inputs/master_data.h"
 #include "report/build_report.h"
-#include "report/print_engine.h"
 
 namespace vaultra::cli {
 

@@ -6,10 +6,10 @@
 #include "cli/report_run.h"
 #include "core/cp932.h"
 #include "core/fileio.h"
+#include "draw/print_engine.h"
+#include "draw/report_template.h"
+#include "draw/report_text.h"
 #include "render/render.h"
-#include "report/print_engine.h"
-#include "report/report_template.h"
-#include "report/report_text.h"
 
 namespace vaultra::cli {
 

@@ -21,10 +21,10 @@
 #include "core/cp932.h"
 #include "core/fileio.h"
 #include "core/number.h"
+#include "draw/force_diagrams.h"
+#include "draw/pdf_file.h"
+#include "draw/report_text.h"
 #include "render/render.h"
-#include "report/force_diagrams.h"
-#include "report/pdf_file.h"
-#include "report/report_text.h"
 
 namespace vaultra::cli {
 

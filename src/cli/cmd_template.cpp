@@ -8,9 +8,9 @@
 #include "core/cp932.h"
 #include "core/fileio.h"
 #include "core/number.h"
-#include "report/print_engine.h"
-#include "report/report_template.h"
-#include "report/report_text.h"
+#include "draw/print_engine.h"
+#include "draw/report_template.h"
+#include "draw/report_text.h"
 
 namespace vaultra::cli {
 

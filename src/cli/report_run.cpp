@@ -6,8 +6,8 @@
 #include "cli/commands.h"
 #include "core/cp932.h"
 #include "core/fileio.h"
-#include "report/pdf_file.h"
-#include "report/print_engine.h"
+#include "draw/pdf_file.h"
+#include "draw/print_engine.h"
 
 namespace vaultra::cli {
 

@@ -29,12 +29,12 @@
 #include "core/format_by_tag.h"
 #include "core/number.h"
 #include "core/ui.h"
+#include "draw/force_diagrams.h"
+#include "draw/report_template.h"
 #include "gui/figure_canvas.h"
 #include "gui/form_page.h"
 #include "gui/qt_ui.h"
 #include "render/render.h"
-#include "report/force_diagrams.h"
-#include "report/report_template.h"
 
 namespace vaultra::gui {
 

@@ -15,9 +15,9 @@
 #include "app/document/project_state.h"
 #include "app/pages/dims_page.h"
 #include "app/pages/loads_page.h"
+#include "draw/figures.h"
+#include "draw/print_engine.h"
 #include "inputs/master_data.h"
-#include "report/figures.h"
-#include "report/print_engine.h"
 
 class QLabel;
 class QPainter;

@@ -23,10 +23,10 @@
 #include <cmath>
 #include <cstring>
 
+#include "draw/pdf_file.h"
+#include "draw/report_text.h"
 #include "gui/qt_ui.h"
 #include "render/render.h"
-#include "report/pdf_file.h"
-#include "report/report_text.h"
 
 namespace vaultra::gui {
 

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "app/calc/preview_logic.h"
+#include "draw/print_engine.h"
 #include "report/build_report.h"
-#include "report/print_engine.h"
 
 class QCheckBox;
 class QLabel;

@@ -19,10 +19,10 @@
 #include <cmath>
 
 #include "app/calc/navigation.h"
+#include "draw/force_diagrams.h"
 #include "gui/figure_canvas.h"
 #include "gui/qt_ui.h"
 #include "render/render.h"
-#include "report/force_diagrams.h"
 
 namespace vaultra::gui {
 

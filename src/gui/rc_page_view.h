@@ -9,8 +9,8 @@
 #include <memory>
 
 #include "app/pages/rc_page.h"
-#include "report/figures.h"
-#include "report/print_engine.h"
+#include "draw/figures.h"
+#include "draw/print_engine.h"
 
 class QButtonGroup;
 class QLabel;

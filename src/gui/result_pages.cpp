@@ -17,11 +17,11 @@
 #include <algorithm>
 
 #include "app/pages/result_file_page.h"
+#include "draw/force_diagrams.h"
 #include "gui/figure_canvas.h"
 #include "gui/form_page.h"
 #include "gui/qt_ui.h"
 #include "render/render.h"
-#include "report/force_diagrams.h"
 
 namespace vaultra::gui {
 

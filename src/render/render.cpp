@@ -11,7 +11,7 @@
 #include <cstdlib>
 
 #include "core/cp932.h"
-#include "report/pdf_file.h"
+#include "draw/pdf_file.h"
 
 namespace vaultra::render {
 

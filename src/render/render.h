@@ -16,7 +16,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "report/page_record.h"
+#include "draw/page_record.h"
 
 class QPrinter;
 class QPagedPaintDevice;

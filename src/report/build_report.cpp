@@ -4,9 +4,9 @@
 
 #include "core/cp932.h"
 #include "core/number.h"
+#include "draw/report_template.h"
+#include "draw/report_text.h"
 #include "report/chapters.h"
-#include "report/report_template.h"
-#include "report/report_text.h"
 
 namespace vaultra {
 

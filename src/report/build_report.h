@@ -13,21 +13,21 @@
 #include <string_view>
 #include <vector>
 
-#include "analysis/analysis_results.h"
 #include "checks/end_wall.h"
 #include "checks/joint_check.h"
 #include "checks/longitudinal_joint.h"
 #include "checks/member_checks.h"
 #include "checks/summaries.h"
 #include "checks/uplift.h"
+#include "draw/pdf_file.h"
+#include "draw/print_engine.h"
 #include "inputs/input_records.h"
 #include "inputs/structure_model.h"
 #include "model/frame_model.h"
 #include "model/longitudinal.h"
 #include "model/pressure.h"
 #include "model/seismic.h"
-#include "report/pdf_file.h"
-#include "report/print_engine.h"
+#include "solver/analysis_results.h"
 
 namespace vaultra {
 

@@ -3,8 +3,8 @@
 // used.
 #include <algorithm>
 
+#include "draw/figures.h"
 #include "report/design_texts.h"
-#include "report/figures.h"
 
 namespace vaultra {
 

@@ -7,9 +7,9 @@
 #include <cmath>
 
 #include "core/number.h"
+#include "draw/report_text.h"
 #include "report/chapters.h"
 #include "report/check_pages.h"
-#include "report/report_text.h"
 
 namespace vaultra {
 

@@ -7,10 +7,10 @@
 
 #include "core/cp932.h"
 #include "core/number.h"
+#include "draw/report_template.h"
+#include "draw/report_text.h"
 #include "report/chapters.h"
 #include "report/design_texts.h"
-#include "report/report_template.h"
-#include "report/report_text.h"
 
 namespace vaultra {
 

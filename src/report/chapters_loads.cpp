@@ -6,11 +6,11 @@
 #include <cmath>
 
 #include "core/number.h"
+#include "draw/report_template.h"
+#include "draw/report_text.h"
 #include "report/chapters.h"
 #include "report/check_pages.h"
 #include "report/load_tables.h"
-#include "report/report_template.h"
-#include "report/report_text.h"
 
 namespace vaultra {
 

@@ -1,9 +1,9 @@
 // Longitudinal chapters 1 and 2: the longitudinal joint section with the
 // ground class, and the longitudinal ground springs by formula.
+#include "draw/report_template.h"
+#include "draw/report_text.h"
 #include "report/chapters.h"
 #include "report/design_texts.h"
-#include "report/report_template.h"
-#include "report/report_text.h"
 
 namespace vaultra {
 

@@ -8,12 +8,12 @@
 #include <cmath>
 
 #include "core/number.h"
+#include "draw/figures.h"
+#include "draw/force_diagrams.h"
+#include "draw/report_template.h"
+#include "draw/report_text.h"
 #include "report/chapters.h"
 #include "report/check_pages.h"
-#include "report/figures.h"
-#include "report/force_diagrams.h"
-#include "report/report_template.h"
-#include "report/report_text.h"
 
 namespace vaultra {
 

@@ -6,7 +6,7 @@
 
 #include "checks/member_checks.h"
 #include "core/number.h"
-#include "report/report_text.h"
+#include "draw/report_text.h"
 
 namespace vaultra {
 

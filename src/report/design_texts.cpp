@@ -4,8 +4,8 @@
 
 #include "core/cp932.h"
 #include "core/number.h"
-#include "report/report_template.h"
-#include "report/report_text.h"
+#include "draw/report_template.h"
+#include "draw/report_text.h"
 
 namespace vaultra {
 

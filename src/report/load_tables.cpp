@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "core/number.h"
+#include "draw/force_diagrams.h"
+#include "draw/report_template.h"
+#include "draw/report_text.h"
 #include "report/check_pages.h"
-#include "report/force_diagrams.h"
-#include "report/report_template.h"
-#include "report/report_text.h"
 
 namespace vaultra {
 

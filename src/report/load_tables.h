@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "draw/figures.h"
 #include "report/build_report.h"
-#include "report/figures.h"
 
 namespace vaultra {
 

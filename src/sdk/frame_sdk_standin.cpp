@@ -12,10 +12,10 @@
 #include <mutex>
 #include <string>
 
-#include "analysis/ground_frame.h"
 #include "analysis/sdk_results.h"
 #include "analysis/sdk_types.h"
 #include "core/number.h"
+#include "solver/ground_frame.h"
 
 #define VAULTRA_EXPORT extern "C" __attribute__((visibility("default")))
 

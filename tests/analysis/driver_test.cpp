@@ -11,12 +11,12 @@
 #include "analysis/analysis_driver.h"
 #include "analysis/frame_file.h"
 #include "analysis/frame_text.h"
-#include "analysis/ground_frame.h"
 #include "core/cp932.h"
 #include "core/fileio.h"
 #include "core/number.h"
 #include "core/ui.h"
-#include "frame_builders.h"
+#include "solver/frame_builders.h"
+#include "solver/ground_frame.h"
 
 namespace vaultra::testing {
 namespace {

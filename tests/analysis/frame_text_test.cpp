@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "core/cp932.h"
-#include "frame_builders.h"
+#include "solver/frame_builders.h"
 
 namespace vaultra::testing {
 namespace {

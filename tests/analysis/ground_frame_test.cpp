@@ -2,7 +2,7 @@
 // the closed-form beam on elastic foundation, against global equilibrium
 // on every load case of the sample frames, and against CalculiX on their
 // spring cases.
-#include "analysis/ground_frame.h"
+#include "solver/ground_frame.h"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +15,8 @@
 #include <string>
 
 #include "analysis/frame_text.h"
-#include "ccx_model.h"
-#include "frame_builders.h"
+#include "solver/ccx_model.h"
+#include "solver/frame_builders.h"
 
 namespace vaultra::testing {
 namespace {

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "analysis/analysis_results.h"
-#include "analysis/frame_builders.h"
-#include "analysis/frame_solver.h"
 #include "analysis/frame_text.h"
 #include "core/cp932.h"
 #include "core/number.h"
+#include "solver/analysis_results.h"
+#include "solver/frame_builders.h"
+#include "solver/frame_solver.h"
 
 namespace vaultra::testing {
 namespace {

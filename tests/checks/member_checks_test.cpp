@@ -8,8 +8,6 @@
 #include <utility>
 #include <vector>
 
-#include "app/calc/check_inputs.h"
-#include "app/document/project_state.h"
 #include "core/number.h"
 
 namespace vaultra {
@@ -220,20 +218,6 @@ TEST(MemberChecks, DegenerateInputsGiveFiniteNumbersOrAMessage) {
   EXPECT_EQ(t2.member_count, 0);
   EXPECT_THROW(t2.At(3, 1), std::out_of_range);
   EXPECT_THROW(t2.At(0, 0), std::out_of_range);
-}
-
-TEST(CheckInputs, MaterialColumnsAndFactorsComeFromTheMaterialPage) {
-  FormState f = DefaultMaterialForm();
-  f.At("Kjn3").SetItems({" 24.00", " 30.00"});
-  f.At("Kjn3").SetIndex(1);
-  f.SetText("nSsa3", "180.00");
-  f.SetText("Gi2", "1.15");
-  const auto mats = CheckMaterialsFromForm(f);
-  EXPECT_DOUBLE_EQ(mats[2].sigma_ck, 30);
-  EXPECT_DOUBLE_EQ(mats[2].normal.sigma_sa, 180);
-  EXPECT_DOUBLE_EQ(mats[0].seismic.tau_a1, 0.825);
-  EXPECT_DOUBLE_EQ(mats[0].Es, 200000);
-  EXPECT_DOUBLE_EQ(SafetyFactorsFromForm(f)[1].gamma_i(), 1.15);
 }
 
 }  // namespace

@@ -5,9 +5,9 @@
 #include <QImage>
 #include <QPainter>
 
+#include "draw/figures/test_frame.h"
+#include "draw/force_diagrams.h"
 #include "render/render.h"
-#include "report/figures/test_frame.h"
-#include "report/force_diagrams.h"
 
 namespace vaultra {
 namespace {

@@ -10,11 +10,11 @@
 #include <memory>
 
 #include "core/fileio.h"
+#include "draw/pdf_file.h"
+#include "draw/print_engine.h"
+#include "draw/report_text.h"
 #include "render/qt_pdf_reference.h"
 #include "render/render.h"
-#include "report/pdf_file.h"
-#include "report/print_engine.h"
-#include "report/report_text.h"
 
 namespace vaultra {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "report/page_record.h"
+#include "draw/page_record.h"
 
 namespace vaultra::test {
 

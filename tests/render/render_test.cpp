@@ -6,10 +6,10 @@
 #include <filesystem>
 
 #include "core/fileio.h"
-#include "report/image_file.h"
-#include "report/pdf_file.h"
-#include "report/print_engine.h"
-#include "report/report_text.h"
+#include "draw/image_file.h"
+#include "draw/pdf_file.h"
+#include "draw/print_engine.h"
+#include "draw/report_text.h"
 
 namespace vaultra {
 namespace {

@@ -8,12 +8,12 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "draw/pdf_file.h"
+#include "draw/print_engine.h"
+#include "draw/report_text.h"
 #include "render/render.h"
 #include "report/build_report.h"
 #include "report/check_pages.h"
-#include "report/pdf_file.h"
-#include "report/print_engine.h"
-#include "report/report_text.h"
 
 namespace vaultra {
 namespace {

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "core/cp932.h"
-#include "report/report_template.h"
-#include "report/report_test_util.h"
-#include "report/report_text.h"
+#include "draw/report_template.h"
+#include "draw/report_test_util.h"
+#include "draw/report_text.h"
 
 namespace vaultra {
 namespace {

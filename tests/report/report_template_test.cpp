@@ -1,4 +1,4 @@
-#include "report/report_template.h"
+#include "draw/report_template.h"
 
 #include <gtest/gtest.h>
 
@@ -6,10 +6,10 @@
 
 #include "core/fileio.h"
 #include "core/number.h"
+#include "draw/image_file.h"
+#include "draw/report_test_util.h"
+#include "draw/report_text.h"
 #include "report/build_report.h"
-#include "report/image_file.h"
-#include "report/report_text.h"
-#include "report_test_util.h"
 
 namespace vaultra {
 namespace {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "draw/report_test_util.h"
 #include "report/build_report.h"
-#include "report/report_test_util.h"
 
 namespace vaultra {
 namespace {

@@ -12,9 +12,9 @@
 #include "app/calc/run_analysis.h"
 #include "app/document/project_file.h"
 #include "app/document/project_state.h"
+#include "draw/print_engine.h"
 #include "inputs/master_data.h"
 #include "report/build_report.h"
-#include "report/print_engine.h"
 
 namespace vaultra {
 

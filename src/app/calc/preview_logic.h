@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "report/print_engine.h"
+#include "draw/print_engine.h"
 
 namespace vaultra {
 

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "analysis/analysis_driver.h"
-#include "analysis/analysis_results.h"
 #include "app/calc/build_models.h"
 #include "app/document/project_state.h"
 #include "checks/end_wall.h"
@@ -21,6 +20,7 @@
 #include "checks/uplift.h"
 #include "inputs/master_data.h"
 #include "report/build_report.h"
+#include "solver/analysis_results.h"
 
 namespace vaultra {
 

@@ -6,7 +6,7 @@
 #include "app/calc/run_analysis.h"
 #include "core/cp932.h"
 #include "core/number.h"
-#include "report/force_diagrams.h"
+#include "draw/force_diagrams.h"
 
 namespace vaultra {
 

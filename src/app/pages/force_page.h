@@ -7,8 +7,8 @@
 #include <array>
 #include <string>
 
-#include "analysis/analysis_results.h"
 #include "app/document/form_state.h"
+#include "solver/analysis_results.h"
 
 namespace vaultra {
 

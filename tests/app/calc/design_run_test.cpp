@@ -15,10 +15,10 @@
 
 #include "app/pages/loads_page.h"
 #include "app/pages/rc_page.h"
+#include "app/samples/sample_run.h"
 #include "checks/member_checks.h"
 #include "checks/quantities.h"
 #include "core/number.h"
-#include "report/sample_run.h"
 
 namespace vaultra {
 namespace {

@@ -5,8 +5,6 @@
 
 #include <filesystem>
 
-#include "analysis/frame_builders.h"
-#include "analysis/frame_solver.h"
 #include "app/calc/build_models.h"
 #include "app/calc/other_checks_run.h"
 #include "app/calc/run_analysis.h"
@@ -14,6 +12,8 @@
 #include "app/pages/other_checks_page.h"
 #include "app/pages/page_logic_impl.h"
 #include "core/ui.h"
+#include "solver/frame_builders.h"
+#include "solver/frame_solver.h"
 
 namespace vaultra {
 namespace {
