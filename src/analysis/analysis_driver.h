@@ -3,24 +3,26 @@
 // back, maximum points), and the maximum-moment search around it.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "analysis/analysis_results.h"
 #include "analysis/frame_sdk.h"
 #include "analysis/frame_solver.h"
+#include "core/status.h"
 #include "model/frame_model.h"
 
 namespace vaultra {
-
-class Ui;
 
 // What an analysis needs from its surroundings.
 struct FrameAnalysisContext {
   FrameSdkFolders folders;             // SDK and frame program folders
   bool use_internal = false;           // the solver choice flag of the run
   FrameSdkLibrary* library = nullptr;  // kept loaded across analyses
-  Ui* ui = nullptr;                    // progress and messages; may be null
+  // The solver's errors, as the user is told them, in the order they arose
+  // (search runs included); may be null. The caller shows them.
+  Notices* notices = nullptr;
   // Keeps every result file of an analysis; the run deletes those it does
   // not read again.
   bool keep_result_files = false;
@@ -29,6 +31,8 @@ struct FrameAnalysisContext {
   bool text_is_input = false;
   // Internal solutions shared by analyses of one model (may be null).
   FrameSolveCache* solve_cache = nullptr;
+  // Called with the progress text of each analysis; may be empty.
+  std::function<void(const std::string&)> progress = nullptr;
 };
 
 // A member as the maximum search sees it (from the structure model):

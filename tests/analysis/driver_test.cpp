@@ -15,7 +15,6 @@
 #include "core/cp932.h"
 #include "core/fileio.h"
 #include "core/number.h"
-#include "core/ui.h"
 #include "frame_builders.h"
 
 namespace vaultra::testing {
@@ -255,16 +254,18 @@ TEST(AnalysisDriver, FailedRunNeverReadsAnotherModelsFiles) {
   // A different model that the library cannot solve (no supports at all).
   FrameModel bad = Culvert();
   bad.support_cases[1].supports.Clear();
-  RecordingUi ui;
-  ctx.ui = &ui;
+  Notices notices;
+  ctx.notices = &notices;
   std::string msg = RunFrameAnalysis(r, text, bad, ctx);
   EXPECT_NE(msg, "");
   EXPECT_TRUE(r.failed);
   EXPECT_EQ(r.member_count, 0);
   EXPECT_FALSE(FileExists(dir.File("Yoko0.F31")));
-  ASSERT_EQ(ui.messages.size(), 1u);
-  EXPECT_EQ(ui.messages[0].text.rfind("FRAME.エラー：\n[2] ", 0), 0u)
-      << Cp932ToUtf8(ui.messages[0].text);
+  // The analysis leaves the library's error for the caller to tell.
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_EQ(notices[0].kind, MsgKind::kError);
+  EXPECT_EQ(notices[0].text, "FRAME.エラー：\n" + msg) << Cp932ToUtf8(notices[0].text);
+  EXPECT_EQ(msg.rfind("[2] ", 0), 0u) << Cp932ToUtf8(msg);
 }
 
 TEST(FrameSdkLoader, FailurePathsGiveMessagesAndKeepTheFolder) {
@@ -306,11 +307,12 @@ TEST(FrameSdkLoader, FailurePathsGiveMessagesAndKeepTheFolder) {
   for (const auto& c : cases) {
     fs::path before = fs::current_path();
     FrameSdkLibrary lib;
-    RecordingUi ui;
-    std::string msg = RunFrameSdk(lib, c.folders, c.text, &ui);
+    const Status status = RunFrameSdk(lib, c.folders, c.text);
+    ASSERT_FALSE(status.ok()) << c.name;
+    const std::string& msg = status.message();
     EXPECT_EQ(msg.rfind(c.expected_start, 0), 0u) << c.name << ": " << Cp932ToUtf8(msg);
-    ASSERT_EQ(ui.messages.size(), 1u) << c.name;
-    EXPECT_EQ(ui.messages[0].text, "FRAME.エラー：\n" + msg);
+    // The error names the frame text it was analysing.
+    EXPECT_EQ(status.error().file, c.text) << c.name;
     EXPECT_EQ(fs::current_path(), before) << c.name;
   }
 }

@@ -21,7 +21,7 @@
 #include "app/pages/loads_page.h"
 #include "app/pages/other_checks_page.h"
 #include "app/pages/page_logic_impl.h"
-#include "core/ui.h"
+#include "app/ui.h"
 #include "report/build_report.h"
 #include "report/report_test_util.h"
 

@@ -6,9 +6,9 @@
 
 #include "app/calc/check_inputs.h"
 #include "app/calc/other_checks_run.h"
+#include "app/ui.h"
 #include "core/fileio.h"
 #include "core/number.h"
-#include "core/ui.h"
 
 namespace vaultra {
 
@@ -107,7 +107,14 @@ void RunAnalysis(ProjectState& state, const MasterData& md, CalcWorkspace& ws,
   ctx.folders = opt.folders;
   ctx.use_internal = run.use_internal;
   ctx.library = opt.library;
-  ctx.ui = opt.ui;
+  Notices notices;
+  ctx.notices = &notices;
+  if (opt.ui) ctx.progress = [&opt](const std::string& text) { opt.ui->Progress(text); };
+  // The solver's errors of one direction, told before its banner.
+  auto tell_notices = [&] {
+    if (opt.ui) TellNotices(*opt.ui, notices);
+    notices.clear();
+  };
   if (!ctx.use_internal && !ctx.library) ctx.use_internal = run.use_internal = true;
 
   // Transverse direction.
@@ -116,6 +123,7 @@ void RunAnalysis(ProjectState& state, const MasterData& md, CalcWorkspace& ws,
   run.transverse_ok =
       AnalyseWithMaxSearch(run.transverse, run.search1, run.search2, ws.transverse_path,
                            ws.transverse_frame, tm, ctx, &message);
+  tell_notices();
   if (!run.transverse_ok)
     Fail(run, opt, kTransverseFailedMessage, InFrameText(ws.transverse_path, message));
 
@@ -128,6 +136,7 @@ void RunAnalysis(ProjectState& state, const MasterData& md, CalcWorkspace& ws,
     run.longitudinal_ok =
         AnalyseWithMaxSearch(run.longitudinal, run.search1, run.search2, ws.longitudinal_path,
                              ws.longitudinal_frame, lm, ctx, &message);
+    tell_notices();
     if (!run.longitudinal_ok)
       Fail(run, opt, kLongitudinalFailedMessage, InFrameText(ws.longitudinal_path, message));
   }
