@@ -184,13 +184,18 @@ std::string RecheckMembers(ProjectState& state, const MasterData& md, CalcRun& r
   MemberCheckInput in = CheckInputOf(state);
   in.overrides = overrides;
   const std::string msg =
-      CheckMembers(run.transverse, state.transverse, state.block_row, md, in, run.checks);
+      CheckMembers(run.transverse, state.transverse, state.block_row, md, in, run.checks).message();
   run.members_checked = msg.empty();
   if (run.members_checked) {
+    // The project keeps the sections as checked (their areas) and the
+    // required stirrups: the rebar page, the design mode and the project
+    // file read them from its sections.
+    StoreCheckedSections(run.checks, state.transverse);
     SummaryInput si;
     si.layout = in.layout;
     si.two_d_option = in.two_d_option;
     run.summaries = BuildCheckSummaries(run.checks, state.transverse, state.block_row, si);
+    StoreRequiredStirrups(run.summaries, state.transverse);
   }
   return msg;
 }
