@@ -116,7 +116,7 @@ void BM_MaxSearchLargestBox(benchmark::State& st) {
   AnalysisResults r, s1, s2;
   for (auto _ : st) {
     FrameModel model = p->ws.transverse_frame;
-    bool ok = AnalyseWithMaxSearch(r, s1, s2, p->ws.transverse_path, model, members, ctx);
+    bool ok = AnalyseWithMaxSearch(r, s1, s2, p->ws.transverse_path, model, members, ctx).ok();
     if (!ok) return st.SkipWithError("analysis failed");
     benchmark::DoNotOptimize(r.cases.data());
   }

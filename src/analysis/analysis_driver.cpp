@@ -338,10 +338,11 @@ std::string RunOneAnalysis(AnalysisResults& results, const std::string& text_pat
 
 }  // namespace
 
-std::string RunFrameAnalysis(AnalysisResults& results, const std::string& text_path,
-                             FrameModel& model, FrameAnalysisContext& ctx,
-                             const MaxSearchMembers* members) {
-  return RunOneAnalysis(results, text_path, model, ctx, members, nullptr);
+Status RunFrameAnalysis(AnalysisResults& results, const std::string& text_path, FrameModel& model,
+                        FrameAnalysisContext& ctx, const MaxSearchMembers* members) {
+  std::string msg = RunOneAnalysis(results, text_path, model, ctx, members, nullptr);
+  if (msg.empty()) return {};
+  return Status::Fail(std::move(msg), text_path);
 }
 
 namespace {
@@ -400,10 +401,9 @@ void MergeRefinedMax(AnalysisResults& r, const AnalysisResults& s1, const Analys
   }
 }
 
-bool AnalyseWithMaxSearch(AnalysisResults& results, AnalysisResults& s1, AnalysisResults& s2,
-                          const std::string& text_path, FrameModel& model,
-                          const MaxSearchMembers& members, FrameAnalysisContext& ctx,
-                          std::string* message) {
+Status AnalyseWithMaxSearch(AnalysisResults& results, AnalysisResults& s1, AnalysisResults& s2,
+                            const std::string& text_path, FrameModel& model,
+                            const MaxSearchMembers& members, FrameAnalysisContext& ctx) {
   // The search runs differ from the main run only in their output points:
   // the internal solver solves the load cases once.
   FrameSolveCache cache;
@@ -414,9 +414,8 @@ bool AnalyseWithMaxSearch(AnalysisResults& results, AnalysisResults& s1, Analysi
     FrameSolveCache* cache;
     ~Restore() { ctx.solve_cache = cache; }
   } restore{ctx, outer_cache};
-  std::string msg = RunFrameAnalysis(results, text_path, model, ctx, &members);
-  if (message) *message = msg;
-  if (!msg.empty()) return false;
+  Status main = RunFrameAnalysis(results, text_path, model, ctx, &members);
+  if (!main) return main;
   OneBasedList<FrameEqualDivision> saved_div = model.equal_divisions;
   OneBasedList<FrameSpecifiedPositions> saved_spec = model.specified;
   int flagged_to = FlaggedCount(members, model);
@@ -483,7 +482,7 @@ bool AnalyseWithMaxSearch(AnalysisResults& results, AnalysisResults& s1, Analysi
   }
   model.equal_divisions = saved_div;
   model.specified = saved_spec;
-  return true;
+  return {};
 }
 
 }  // namespace vaultra

@@ -44,12 +44,12 @@ struct MaxSearchMember {
 };
 using MaxSearchMembers = std::vector<MaxSearchMember>;  // index 0 unused
 
-// One analysis of the model written to text_path. Empty on success; on
-// failure the message, results cleared and marked failed. members (may be
-// null) gives the member types for the maximum points.
-std::string RunFrameAnalysis(AnalysisResults& results, const std::string& text_path,
-                             FrameModel& model, FrameAnalysisContext& ctx,
-                             const MaxSearchMembers* members = nullptr);
+// One analysis of the model written to text_path. On failure the error
+// names the frame text as its file, and results are cleared and marked
+// failed. members (may be null) gives the member types for the maximum
+// points.
+Status RunFrameAnalysis(AnalysisResults& results, const std::string& text_path, FrameModel& model,
+                        FrameAnalysisContext& ctx, const MaxSearchMembers* members = nullptr);
 
 // Fills results from the frame text and its result files (missing files are
 // skipped). Every count, case and member read is bounded; empty on success,
@@ -65,12 +65,13 @@ void DeleteFrameResultFiles(const std::string& text_path);
 int FindMaxPoint(const MemberCaseResult& values, int n, int member_type);
 
 // RunFrameAnalysis followed by the search runs that refine the maximum
-// moment of the flagged members under the first three combinations. false
-// only when the main analysis failed. search1/search2 are scratch records.
-bool AnalyseWithMaxSearch(AnalysisResults& results, AnalysisResults& search1,
-                          AnalysisResults& search2, const std::string& text_path, FrameModel& model,
-                          const MaxSearchMembers& members, FrameAnalysisContext& ctx,
-                          std::string* message = nullptr);
+// moment of the flagged members under the first three combinations. Fails
+// only when the main analysis failed (its error). search1/search2 are
+// scratch records.
+Status AnalyseWithMaxSearch(AnalysisResults& results, AnalysisResults& search1,
+                            AnalysisResults& search2, const std::string& text_path,
+                            FrameModel& model, const MaxSearchMembers& members,
+                            FrameAnalysisContext& ctx);
 
 // Stores the refined maximum of combination k (0..2) from the search runs.
 void MergeRefinedMax(AnalysisResults& results, const AnalysisResults& search1,

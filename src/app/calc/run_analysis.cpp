@@ -118,27 +118,27 @@ void RunAnalysis(ProjectState& state, const MasterData& md, CalcWorkspace& ws,
   if (!ctx.use_internal && !ctx.library) ctx.use_internal = run.use_internal = true;
 
   // Transverse direction.
-  std::string message;
   const MaxSearchMembers tm = MaxSearchMembersOf(state.transverse);
-  run.transverse_ok =
-      AnalyseWithMaxSearch(run.transverse, run.search1, run.search2, ws.transverse_path,
-                           ws.transverse_frame, tm, ctx, &message);
+  const Status transverse = AnalyseWithMaxSearch(run.transverse, run.search1, run.search2,
+                                                 ws.transverse_path, ws.transverse_frame, tm, ctx);
+  run.transverse_ok = transverse.ok();
   tell_notices();
   if (!run.transverse_ok)
-    Fail(run, opt, kTransverseFailedMessage, InFrameText(ws.transverse_path, message));
+    Fail(run, opt, kTransverseFailedMessage, InFrameText(ws.transverse_path, transverse.message()));
 
   // Longitudinal direction, when its check is on.
   run.longitudinal_on = state.records.model.longitudinal_check;
   run.longitudinal_ok = false;
   if (run.longitudinal_on) {
-    message.clear();
     const MaxSearchMembers lm = MaxSearchMembersOf(state.longitudinal);
-    run.longitudinal_ok =
+    const Status longitudinal =
         AnalyseWithMaxSearch(run.longitudinal, run.search1, run.search2, ws.longitudinal_path,
-                             ws.longitudinal_frame, lm, ctx, &message);
+                             ws.longitudinal_frame, lm, ctx);
+    run.longitudinal_ok = longitudinal.ok();
     tell_notices();
     if (!run.longitudinal_ok)
-      Fail(run, opt, kLongitudinalFailedMessage, InFrameText(ws.longitudinal_path, message));
+      Fail(run, opt, kLongitudinalFailedMessage,
+           InFrameText(ws.longitudinal_path, longitudinal.message()));
   }
 
   if (opt.ui) opt.ui->Progress(kProgressChecks);
