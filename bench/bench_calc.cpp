@@ -17,9 +17,9 @@
 #include "app/calc/run_analysis.h"
 #include "app/document/project_file.h"
 #include "app/pages/page_logic_impl.h"
+#include "app/ui.h"
 #include "core/fileio.h"
 #include "core/memory_policy.h"
-#include "core/ui.h"
 #include "inputs/master_data.h"
 #include "model/geometry.h"
 #include "report/build_report.h"
@@ -116,7 +116,7 @@ void BM_MaxSearchLargestBox(benchmark::State& st) {
   AnalysisResults r, s1, s2;
   for (auto _ : st) {
     FrameModel model = p->ws.transverse_frame;
-    bool ok = AnalyseWithMaxSearch(r, s1, s2, p->ws.transverse_path, model, members, ctx);
+    bool ok = AnalyseWithMaxSearch(r, s1, s2, p->ws.transverse_path, model, members, ctx).ok();
     if (!ok) return st.SkipWithError("analysis failed");
     benchmark::DoNotOptimize(r.cases.data());
   }

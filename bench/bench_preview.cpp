@@ -10,8 +10,8 @@
 #include <filesystem>
 
 #include "app/pages/page_logic_impl.h"
+#include "app/ui.h"
 #include "core/cp932.h"
-#include "core/ui.h"
 #include "gui/main_window.h"
 #include "gui/preview_window.h"
 #include "gui/qt_ui.h"

@@ -9,7 +9,6 @@
 #include "core/cp932.h"
 #include "core/fileio.h"
 #include "core/number.h"
-#include "core/ui.h"
 #include "solver/frame_solver.h"
 
 namespace vaultra {
@@ -256,7 +255,7 @@ std::string RunOneAnalysis(AnalysisResults& results, const std::string& text_pat
                            FrameModel& model, FrameAnalysisContext& ctx,
                            const MaxSearchMembers* members, const SearchScope* search) {
   std::string progress = "!! 計算中  [" + text_path + "]";
-  if (ctx.ui) ctx.ui->Progress(progress);
+  if (ctx.progress) ctx.progress(progress);
   const bool work_files = !ctx.use_internal || !search || ctx.keep_result_files;
   std::string msg;
   // The library path's cache copy of the text. A text given as input is no
@@ -282,7 +281,7 @@ std::string RunOneAnalysis(AnalysisResults& results, const std::string& text_pat
     RemoveAllResultFiles(text_path);
   }
   if (ctx.use_internal) {
-    if (ctx.ui) ctx.ui->Progress(progress);
+    if (ctx.progress) ctx.progress(progress);
     if (work_files) {
       // The result files are rewritten below, so the cache copy no longer
       // describes them.
@@ -299,7 +298,7 @@ std::string RunOneAnalysis(AnalysisResults& results, const std::string& text_pat
     }
     msg = SolveFrame(model, results, options);
     if (!msg.empty()) {
-      if (ctx.ui) ctx.ui->Tell(MsgKind::kError, msg);
+      if (ctx.notices) ctx.notices->push_back({MsgKind::kError, msg});
       return Fail(results, msg);
     }
     // The files the library's path deletes after reading are not written.
@@ -316,8 +315,10 @@ std::string RunOneAnalysis(AnalysisResults& results, const std::string& text_pat
       remove_bak();
       RemoveAllResultFiles(text_path);
       if (!ctx.library) return Fail(results, "PlaneFrame SDK が用意されていません．");
-      msg = RunFrameSdk(*ctx.library, ctx.folders, text_path, ctx.ui);
-      if (!msg.empty()) {
+      const Status sdk = RunFrameSdk(*ctx.library, ctx.folders, text_path);
+      msg = sdk.message();
+      if (!sdk) {
+        if (ctx.notices) ctx.notices->push_back({MsgKind::kError, "FRAME.エラー：\n" + msg});
         RemoveAllResultFiles(text_path);
         return Fail(results, msg);
       }
@@ -337,10 +338,11 @@ std::string RunOneAnalysis(AnalysisResults& results, const std::string& text_pat
 
 }  // namespace
 
-std::string RunFrameAnalysis(AnalysisResults& results, const std::string& text_path,
-                             FrameModel& model, FrameAnalysisContext& ctx,
-                             const MaxSearchMembers* members) {
-  return RunOneAnalysis(results, text_path, model, ctx, members, nullptr);
+Status RunFrameAnalysis(AnalysisResults& results, const std::string& text_path, FrameModel& model,
+                        FrameAnalysisContext& ctx, const MaxSearchMembers* members) {
+  std::string msg = RunOneAnalysis(results, text_path, model, ctx, members, nullptr);
+  if (msg.empty()) return {};
+  return Status::Fail(std::move(msg), text_path);
 }
 
 namespace {
@@ -399,10 +401,9 @@ void MergeRefinedMax(AnalysisResults& r, const AnalysisResults& s1, const Analys
   }
 }
 
-bool AnalyseWithMaxSearch(AnalysisResults& results, AnalysisResults& s1, AnalysisResults& s2,
-                          const std::string& text_path, FrameModel& model,
-                          const MaxSearchMembers& members, FrameAnalysisContext& ctx,
-                          std::string* message) {
+Status AnalyseWithMaxSearch(AnalysisResults& results, AnalysisResults& s1, AnalysisResults& s2,
+                            const std::string& text_path, FrameModel& model,
+                            const MaxSearchMembers& members, FrameAnalysisContext& ctx) {
   // The search runs differ from the main run only in their output points:
   // the internal solver solves the load cases once.
   FrameSolveCache cache;
@@ -413,9 +414,8 @@ bool AnalyseWithMaxSearch(AnalysisResults& results, AnalysisResults& s1, Analysi
     FrameSolveCache* cache;
     ~Restore() { ctx.solve_cache = cache; }
   } restore{ctx, outer_cache};
-  std::string msg = RunFrameAnalysis(results, text_path, model, ctx, &members);
-  if (message) *message = msg;
-  if (!msg.empty()) return false;
+  Status main = RunFrameAnalysis(results, text_path, model, ctx, &members);
+  if (!main) return main;
   OneBasedList<FrameEqualDivision> saved_div = model.equal_divisions;
   OneBasedList<FrameSpecifiedPositions> saved_spec = model.specified;
   int flagged_to = FlaggedCount(members, model);
@@ -482,7 +482,7 @@ bool AnalyseWithMaxSearch(AnalysisResults& results, AnalysisResults& s1, Analysi
   }
   model.equal_divisions = saved_div;
   model.specified = saved_spec;
-  return true;
+  return {};
 }
 
 }  // namespace vaultra

@@ -3,24 +3,27 @@
 // back, maximum points), and the maximum-moment search around it.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "analysis/frame_sdk.h"
+#include "solver/frame_solver.h"
+#include "core/status.h"
 #include "model/frame_model.h"
 #include "solver/analysis_results.h"
 #include "solver/frame_solver.h"
 
 namespace vaultra {
 
-class Ui;
-
 // What an analysis needs from its surroundings.
 struct FrameAnalysisContext {
   FrameSdkFolders folders;             // SDK and frame program folders
   bool use_internal = false;           // the solver choice flag of the run
   FrameSdkLibrary* library = nullptr;  // kept loaded across analyses
-  Ui* ui = nullptr;                    // progress and messages; may be null
+  // The solver's errors, as the user is told them, in the order they arose
+  // (search runs included); may be null. The caller shows them.
+  Notices* notices = nullptr;
   // Keeps every result file of an analysis; the run deletes those it does
   // not read again.
   bool keep_result_files = false;
@@ -29,6 +32,8 @@ struct FrameAnalysisContext {
   bool text_is_input = false;
   // Internal solutions shared by analyses of one model (may be null).
   FrameSolveCache* solve_cache = nullptr;
+  // Called with the progress text of each analysis; may be empty.
+  std::function<void(const std::string&)> progress = nullptr;
 };
 
 // A member as the maximum search sees it (from the structure model):
@@ -40,12 +45,12 @@ struct MaxSearchMember {
 };
 using MaxSearchMembers = std::vector<MaxSearchMember>;  // index 0 unused
 
-// One analysis of the model written to text_path. Empty on success; on
-// failure the message, results cleared and marked failed. members (may be
-// null) gives the member types for the maximum points.
-std::string RunFrameAnalysis(AnalysisResults& results, const std::string& text_path,
-                             FrameModel& model, FrameAnalysisContext& ctx,
-                             const MaxSearchMembers* members = nullptr);
+// One analysis of the model written to text_path. On failure the error
+// names the frame text as its file, and results are cleared and marked
+// failed. members (may be null) gives the member types for the maximum
+// points.
+Status RunFrameAnalysis(AnalysisResults& results, const std::string& text_path, FrameModel& model,
+                        FrameAnalysisContext& ctx, const MaxSearchMembers* members = nullptr);
 
 // Fills results from the frame text and its result files (missing files are
 // skipped). Every count, case and member read is bounded; empty on success,
@@ -61,12 +66,13 @@ void DeleteFrameResultFiles(const std::string& text_path);
 int FindMaxPoint(const MemberCaseResult& values, int n, int member_type);
 
 // RunFrameAnalysis followed by the search runs that refine the maximum
-// moment of the flagged members under the first three combinations. false
-// only when the main analysis failed. search1/search2 are scratch records.
-bool AnalyseWithMaxSearch(AnalysisResults& results, AnalysisResults& search1,
-                          AnalysisResults& search2, const std::string& text_path, FrameModel& model,
-                          const MaxSearchMembers& members, FrameAnalysisContext& ctx,
-                          std::string* message = nullptr);
+// moment of the flagged members under the first three combinations. Fails
+// only when the main analysis failed (its error). search1/search2 are
+// scratch records.
+Status AnalyseWithMaxSearch(AnalysisResults& results, AnalysisResults& search1,
+                            AnalysisResults& search2, const std::string& text_path,
+                            FrameModel& model, const MaxSearchMembers& members,
+                            FrameAnalysisContext& ctx);
 
 // Stores the refined maximum of combination k (0..2) from the search runs.
 void MergeRefinedMax(AnalysisResults& results, const AnalysisResults& search1,

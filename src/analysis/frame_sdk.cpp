@@ -8,7 +8,6 @@
 #include "analysis/frame_file.h"
 #include "core/fileio.h"
 #include "core/number.h"
-#include "core/ui.h"
 
 namespace vaultra {
 
@@ -95,12 +94,12 @@ std::string RunOnce(FrameSdkLibrary& library, const FrameSdkFolders& folders,
 
 }  // namespace
 
-std::string RunFrameSdk(FrameSdkLibrary& library, const FrameSdkFolders& folders,
-                        const std::string& text_path, Ui* ui) {
+Status RunFrameSdk(FrameSdkLibrary& library, const FrameSdkFolders& folders,
+                   const std::string& text_path) {
   CurrentDirGuard guard;
   std::string msg = RunOnce(library, folders, text_path);
-  if (!msg.empty() && ui) ui->Tell(MsgKind::kError, "FRAME.エラー：\n" + msg);
-  return msg;
+  if (msg.empty()) return {};
+  return Status::Fail(std::move(msg), text_path);
 }
 
 }  // namespace vaultra

@@ -5,10 +5,9 @@
 #include <string>
 
 #include "analysis/sdk_types.h"
+#include "core/status.h"
 
 namespace vaultra {
-
-class Ui;
 
 constexpr const char* kFrameSdkFile = "libFrameSDK.so";
 constexpr const char* kFrameProgramFile = "PlaneFrame";
@@ -42,10 +41,10 @@ struct FrameSdkFolders {
 };
 
 // Analyses the frame text with the library and writes its result files
-// beside it. Empty on success; otherwise the message, which is also shown
-// through ui (when given) prefixed "FRAME.エラー：\n". The current folder is
+// beside it. On failure the error names the frame text as its file (the
+// caller tells the user, prefixed "FRAME.エラー：\n"). The current folder is
 // the same after the call as before it, on every path.
-std::string RunFrameSdk(FrameSdkLibrary& library, const FrameSdkFolders& folders,
-                        const std::string& text_path, Ui* ui);
+Status RunFrameSdk(FrameSdkLibrary& library, const FrameSdkFolders& folders,
+                   const std::string& text_path);
 
 }  // namespace vaultra

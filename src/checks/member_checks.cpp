@@ -101,8 +101,10 @@ const CheckPointRecord& MemberCheckTable::Row(int p) const {
 bool MemberCheckTables::Reset(int members) {
   tables.clear();
   member_count = 0;
+  sections.clear();
   if (members < 0 || members >= kCheckTableMembers) return false;
   tables.resize(static_cast<std::size_t>(kCheckCombinations * (members + 1)));
+  sections.resize(static_cast<std::size_t>(members + 1));
   member_count = members;
   return true;
 }
@@ -208,10 +210,11 @@ void TakeForces(CheckPointRecord& r, const MemberCaseResult& v, int c, int n, bo
   r.N = pt[kCompN];
 }
 
-void RefreshSectionAreas(StructureModel& model, int m, const MasterData& md, int Kg) {
-  MemberSection& sec = model.Section(m);
+// The derived areas of a section of a member of type t, from its bars; a
+// cast-in-place joint member (21, 22) without a cast cover whose inner area
+// is set has no outer bars.
+void RefreshSectionAreas(MemberSection& sec, int t, const MasterData& md, int Kg) {
   auto k = [&](int i) -> double& { return sec.Current(i); };
-  const int t = model.Member(m).type;
   if ((t == 21 || t == 22) && Kg == 0 && k(20) != 0)
     for (int i = 6; i <= 10; ++i) k(i) = 0;
   auto A = [&](int i) { return md.BarAreaMm2(RealToInt(k(i))); };
@@ -373,16 +376,23 @@ void ApplyCheckOverrides(CheckPointRecord& row, int kind, const CheckOverrides& 
   row.ratio = std::max(row.ratio_flexure, row.ratio_shear);
 }
 
-std::string CheckMembers(const AnalysisResults& results, StructureModel& model,
-                         const BlockRow& block_row, const MasterData& md,
-                         const MemberCheckInput& in, MemberCheckTables& out) {
+void StoreCheckedSections(const MemberCheckTables& checked, StructureModel& model) {
+  const int members = std::min(checked.member_count, model.member_count);
+  for (int m = 1; m <= members && m < static_cast<int>(checked.sections.size()); ++m)
+    model.Section(m) = checked.sections[static_cast<std::size_t>(m)];
+}
+
+Status CheckMembers(const AnalysisResults& results, const StructureModel& model,
+                    const BlockRow& block_row, const MasterData& md, const MemberCheckInput& in,
+                    MemberCheckTables& out) {
   out.Reset(0);
   const int members = model.member_count;
   if (members <= 0) return {};
   if (members > results.member_count || members >= kCheckTableMembers)
-    return Format("部材数 %d が計算結果 (%d) と合いません.", members, results.member_count);
+    return Status::Fail(
+        Format("部材数 %d が計算結果 (%d) と合いません.", members, results.member_count));
   if (!results.HasCase(results.max_load_case + kCheckCombinations))
-    return "照査用の組合せの計算結果がありません.";
+    return Status::Fail("照査用の組合せの計算結果がありません.");
   out.Reset(members);
   const bool box = in.layout == 1;
   const bool d2 = in.two_d_option;
@@ -411,8 +421,11 @@ std::string CheckMembers(const AnalysisResults& results, StructureModel& model,
       tb.count = n;
       tb.type_code = t;
       tb.length = L;
-      RefreshSectionAreas(model, m, md, in.cast_cover);
-      const MemberSection& sec = model.Section(m);
+      // Each combination refreshes the areas of the section the one before
+      // it left, starting from the model's record.
+      MemberSection& sec = out.sections[static_cast<std::size_t>(m)];
+      if (k == 0) sec = model.Section(m);
+      RefreshSectionAreas(sec, t, md, in.cast_cover);
       for (int p = 0; p <= std::min(n + 1, kMaxRow); ++p) {
         CheckPointRecord& r = tb.Row(p);
         r = CheckPointRecord();

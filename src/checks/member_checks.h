@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "checks/check_point.h"
+#include "core/status.h"
 #include "inputs/master_data.h"
 #include "inputs/structure_model.h"
 #include "solver/analysis_results.h"
@@ -63,6 +64,10 @@ struct MemberCheckTable {
 struct MemberCheckTables {
   std::vector<MemberCheckTable> tables;  // 3 × (member_count + 1), slot 0 unused
   int member_count = 0;
+  // Each member's section as the checks took it: the model's record with
+  // its derived areas (k12 outer bars, k20 inner bars, k25 stirrups, k26)
+  // worked out from its bars; member_count + 1 entries, slot 0 unused.
+  std::vector<MemberSection> sections;
 
   // Empties every table and sizes them for members members; false (and no
   // table) when members is negative or beyond the capacity.
@@ -106,12 +111,17 @@ struct MemberCheckInput {
   FlexureRule flexure_rule = FlexureRule::kConstantEccentricity;
 };
 
-// Fills the check tables of every transverse member and refreshes the
-// section records' derived areas (k12, k20, k25, k26). Returns an empty text,
-// or a message (cp932) when the results do not fit the model (nothing is
+// Fills the check tables of every transverse member and out.sections, the
+// sections with their derived areas; the model is only read. Fails with a
+// message (cp932) when the results do not fit the model (nothing is
 // checked then).
-std::string CheckMembers(const AnalysisResults& results, StructureModel& model, const BlockRow& row,
-                         const MasterData& md, const MemberCheckInput& in, MemberCheckTables& out);
+Status CheckMembers(const AnalysisResults& results, const StructureModel& model,
+                    const BlockRow& row, const MasterData& md, const MemberCheckInput& in,
+                    MemberCheckTables& out);
+
+// Copies the checked sections (their derived areas) into the model they
+// came from, for a caller that keeps them with its project.
+void StoreCheckedSections(const MemberCheckTables& checked, StructureModel& model);
 
 // Whether an evaluated row failed any of its checks.
 bool RowFailed(const CheckPointRecord& row);

@@ -90,7 +90,7 @@ RowBlock BlockOf(const MemberCheckTable& tb, int r) {
 
 }  // namespace
 
-CheckSummaries BuildCheckSummaries(MemberCheckTables& tables, StructureModel& model,
+CheckSummaries BuildCheckSummaries(MemberCheckTables& tables, const StructureModel& model,
                                    const BlockRow& block_row, const SummaryInput& in) {
   CheckSummaries out;
   const int members = tables.member_count;
@@ -279,9 +279,15 @@ CheckSummaries BuildCheckSummaries(MemberCheckTables& tables, StructureModel& mo
       best =
           std::max(best, out.req_stirrup[static_cast<std::size_t>(k)][static_cast<std::size_t>(m)]);
     out.req_stirrup_max[static_cast<std::size_t>(m)] = best;
-    model.Section(m).Current(27) = best;
   }
   return out;
+}
+
+void StoreRequiredStirrups(const CheckSummaries& summaries, StructureModel& model) {
+  const int members =
+      std::min(model.member_count, static_cast<int>(summaries.req_stirrup_max.size()) - 1);
+  for (int m = 1; m <= members; ++m)
+    model.Section(m).Current(27) = summaries.req_stirrup_max[static_cast<std::size_t>(m)];
 }
 
 const char* CheckGroupName(int g) {

@@ -82,10 +82,13 @@ struct SummaryInput {
   bool two_d_option = false;
 };
 
-// Labels the rows of every table, builds every summary and stores the
-// required stirrups as k27 of the members' section records.
-CheckSummaries BuildCheckSummaries(MemberCheckTables& tables, StructureModel& model,
+// Labels the rows of every table and builds every summary; the model is
+// only read.
+CheckSummaries BuildCheckSummaries(MemberCheckTables& tables, const StructureModel& model,
                                    const BlockRow& row, const SummaryInput& in);
+// Stores the required stirrups as k27 of the members' section records, for
+// a caller that keeps them with its project.
+void StoreRequiredStirrups(const CheckSummaries& summaries, StructureModel& model);
 
 // Name of check group 1 .. 15 (cp932; empty for the others).
 const char* CheckGroupName(int group);

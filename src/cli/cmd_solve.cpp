@@ -66,9 +66,9 @@ int CmdSolve(const ArgList& argv) {
     }
   }
   AnalysisResults results;
-  msg = RunFrameAnalysis(results, path, model, ctx);
-  if (!msg.empty()) {
-    std::fprintf(stderr, "vaultra: %s\n", Cp932ToUtf8(msg).c_str());
+  const Status solved = RunFrameAnalysis(results, path, model, ctx);
+  if (!solved) {
+    std::fprintf(stderr, "vaultra: %s\n", Cp932ToUtf8(solved.message()).c_str());
     return kExitBadInput;
   }
   std::printf("%s: %d load cases, %d combinations, %d nodes, %d members (%s)\n",

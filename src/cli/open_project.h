@@ -9,7 +9,7 @@
 #include "app/calc/navigation.h"
 #include "app/document/project_file.h"
 #include "app/pages/page_logic_impl.h"
-#include "core/ui.h"
+#include "app/ui.h"
 #include "inputs/master_data.h"
 
 namespace vaultra::cli {

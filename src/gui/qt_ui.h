@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/ui.h"
+#include "app/ui.h"
 
 class QCoreApplication;
 class QWidget;

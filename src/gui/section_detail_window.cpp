@@ -22,9 +22,9 @@
 
 #include "app/calc/navigation.h"
 #include "app/pages/section_detail_form.h"
+#include "app/ui.h"
 #include "core/cp932.h"
 #include "core/format_by_tag.h"
-#include "core/ui.h"
 #include "gui/page_layout.h"
 #include "gui/qt_ui.h"
 #include "results/section_detail_figure.h"

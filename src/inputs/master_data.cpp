@@ -49,8 +49,8 @@ bool IsStructureType(const std::string& field) {
 // Tells once per table that its capacity was reached.
 class CapacityGuard {
  public:
-  CapacityGuard(Ui& ui, const std::string& file_name, const char* what, int capacity)
-      : ui_(ui), file_name_(file_name), what_(what), capacity_(capacity) {}
+  CapacityGuard(MasterData& md, const std::string& file_name, const char* what, int capacity)
+      : md_(md), file_name_(file_name), what_(what), capacity_(capacity) {}
 
   // Adds the record, or tells (once) that the table is full. The line number
   // is 1-based.
@@ -59,15 +59,16 @@ class CapacityGuard {
     if (table.Add(record)) return true;
     if (!warned_) {
       warned_ = true;
-      ui_.Tell(MsgKind::kWarning,
-               Format("%s: %sが表の容量 (%d 件) を超えています。%zu 行目以降の%sは読み込みません。",
-                      file_name_.c_str(), what_, capacity_, line_index + 1, what_));
+      md_.notices.push_back(
+          {MsgKind::kWarning,
+           Format("%s: %sが表の容量 (%d 件) を超えています。%zu 行目以降の%sは読み込みません。",
+                  file_name_.c_str(), what_, capacity_, line_index + 1, what_)});
     }
     return false;
   }
 
  private:
-  Ui& ui_;
+  MasterData& md_;
   const std::string& file_name_;
   const char* what_;
   int capacity_;
@@ -79,8 +80,7 @@ class CapacityGuard {
 // the column (once per row, at most a few per file).
 class RangeCheck {
  public:
-  RangeCheck(MasterData& md, Ui& ui, const std::string& file_name)
-      : md_(md), ui_(ui), file_name_(file_name) {}
+  RangeCheck(MasterData& md, const std::string& file_name) : md_(md), file_name_(file_name) {}
 
   // Column col of line i holds a number in [lo, hi] (an empty cell reads
   // as 0); positive: above 0 too.
@@ -111,10 +111,9 @@ class RangeCheck {
     constexpr int kMaxReports = 10;
     ++count_;
     md_.problems.push_back(text);
-    if (count_ <= kMaxReports) ui_.Tell(MsgKind::kError, text);
+    if (count_ <= kMaxReports) md_.notices.push_back({MsgKind::kError, text});
   }
   MasterData& md_;
-  Ui& ui_;
   const std::string& file_name_;
   int count_ = 0;
 };
@@ -171,11 +170,11 @@ struct CellRange {
 };
 
 template <typename Table>
-void ReadNamedPairs(const std::vector<std::string>& lines, Table& table, MasterData& md, Ui& ui,
+void ReadNamedPairs(const std::vector<std::string>& lines, Table& table, MasterData& md,
                     const std::string& file_name, const char* what, int first_col, int second_col,
                     std::initializer_list<CellRange> ranges) {
-  CapacityGuard guard(ui, file_name, what, Table::kCapacity);
-  RangeCheck range(md, ui, file_name);
+  CapacityGuard guard(md, file_name, what, Table::kCapacity);
+  RangeCheck range(md, file_name);
   ForEachNumberedLine(lines, [&](const std::vector<std::string>& cols, std::size_t i) {
     for (const CellRange& c : ranges)
       if (!range.Cell(cols, i, static_cast<std::size_t>(c.col), 0, c.hi, true)) break;
@@ -259,13 +258,13 @@ double SizeNumber(std::string_view field) {
   return ReadReal(field.substr(first, 9));
 }
 
-void ReadDimensionTables(const std::vector<std::string>& lines, MasterData& md, Ui& ui,
+void ReadDimensionTables(const std::vector<std::string>& lines, MasterData& md,
                          const std::string& file_name) {
-  CapacityGuard stand(ui, file_name, "スタンド型の製品", decltype(md.stand)::kCapacity);
-  CapacityGuard box(ui, file_name, "ボックス型の製品", decltype(md.box)::kCapacity);
-  CapacityGuard mini(ui, file_name, "ミニゲートの製品", decltype(md.mini_gate)::kCapacity);
-  CapacityGuard slab(ui, file_name, "スラブの製品", decltype(md.slab)::kCapacity);
-  RangeCheck range(md, ui, file_name);
+  CapacityGuard stand(md, file_name, "スタンド型の製品", decltype(md.stand)::kCapacity);
+  CapacityGuard box(md, file_name, "ボックス型の製品", decltype(md.box)::kCapacity);
+  CapacityGuard mini(md, file_name, "ミニゲートの製品", decltype(md.mini_gate)::kCapacity);
+  CapacityGuard slab(md, file_name, "スラブの製品", decltype(md.slab)::kCapacity);
+  RangeCheck range(md, file_name);
   for (std::size_t i = 0; i < lines.size();) {
     std::vector<std::string> cols = SplitMasterLine(lines[i]);
     const std::string& sel = Field(cols, 1);
@@ -310,10 +309,10 @@ void ReadDimensionTables(const std::vector<std::string>& lines, MasterData& md, 
     range.Empty("製品");
 }
 
-void ReadRebarArrangements(const std::vector<std::string>& lines, MasterData& md, Ui& ui,
+void ReadRebarArrangements(const std::vector<std::string>& lines, MasterData& md,
                            const std::string& file_name) {
-  CapacityGuard guard(ui, file_name, "配筋", decltype(md.rebar)::kCapacity);
-  RangeCheck range(md, ui, file_name);
+  CapacityGuard guard(md, file_name, "配筋", decltype(md.rebar)::kCapacity);
+  RangeCheck range(md, file_name);
   const std::size_t n = lines.size();
   for (std::size_t i = 0; i + 3 < n;) {
     std::vector<std::string> cols = SplitMasterLine(lines[i]);
@@ -348,10 +347,10 @@ void ReadRebarArrangements(const std::vector<std::string>& lines, MasterData& md
   if (md.rebar.count() == 0) range.Empty("配筋");
 }
 
-void ReadEndWalls(const std::vector<std::string>& lines, MasterData& md, Ui& ui,
+void ReadEndWalls(const std::vector<std::string>& lines, MasterData& md,
                   const std::string& file_name) {
-  CapacityGuard guard(ui, file_name, "端壁", decltype(md.end_walls)::kCapacity);
-  RangeCheck range(md, ui, file_name);
+  CapacityGuard guard(md, file_name, "端壁", decltype(md.end_walls)::kCapacity);
+  RangeCheck range(md, file_name);
   for (std::size_t i = 0; i < lines.size(); ++i) {
     std::vector<std::string> cols = SplitMasterLine(lines[i]);
     if (!IsStructureType(Field(cols, 1))) continue;
@@ -377,10 +376,10 @@ void ReadEndWalls(const std::vector<std::string>& lines, MasterData& md, Ui& ui,
   if (md.end_walls.count() == 0) range.Empty("端壁");
 }
 
-void ReadRebarSizes(const std::vector<std::string>& lines, MasterData& md, Ui& ui,
+void ReadRebarSizes(const std::vector<std::string>& lines, MasterData& md,
                     const std::string& file_name) {
-  CapacityGuard guard(ui, file_name, "鉄筋・ボルトのサイズ", decltype(md.rebar_sizes)::kCapacity);
-  RangeCheck range(md, ui, file_name);
+  CapacityGuard guard(md, file_name, "鉄筋・ボルトのサイズ", decltype(md.rebar_sizes)::kCapacity);
+  RangeCheck range(md, file_name);
   ForEachNumberedLine(lines, [&](const std::vector<std::string>& cols, std::size_t i) {
     range.Cell(cols, i, 2, 0, kMaxBarAreaCm2, true);
     range.Cell(cols, i, 3, 0, kMaxDiameterMm);
@@ -399,10 +398,10 @@ void ReadRebarSizes(const std::vector<std::string>& lines, MasterData& md, Ui& u
   if (md.rebar_sizes.count() == 0) range.Empty("鉄筋の断面積");
 }
 
-void ReadMaterialClasses(const std::vector<std::string>& lines, MasterData& md, Ui& ui,
+void ReadMaterialClasses(const std::vector<std::string>& lines, MasterData& md,
                          const std::string& file_name) {
-  CapacityGuard guard(ui, file_name, "材料強度", decltype(md.materials)::kCapacity);
-  RangeCheck range(md, ui, file_name);
+  CapacityGuard guard(md, file_name, "材料強度", decltype(md.materials)::kCapacity);
+  RangeCheck range(md, file_name);
   for (std::size_t i = 0; i < lines.size(); ++i) {
     std::vector<std::string> cols = SplitMasterLine(lines[i]);
     if (ReadInt(Field(cols, 1)) == 0) continue;
@@ -425,28 +424,28 @@ void ReadMaterialClasses(const std::vector<std::string>& lines, MasterData& md, 
   if (md.materials.count() == 0) range.Empty("材料強度");
 }
 
-void ReadBoltTypes(const std::vector<std::string>& lines, MasterData& md, Ui& ui,
+void ReadBoltTypes(const std::vector<std::string>& lines, MasterData& md,
                    const std::string& file_name) {
-  ReadNamedPairs(lines, md.bolt_types, md, ui, file_name, "ボルトの種類", 2, 3,
+  ReadNamedPairs(lines, md.bolt_types, md, file_name, "ボルトの種類", 2, 3,
                  {{2, kMaxStrength}, {3, kMaxStrength}});
 }
 
-void ReadPcStrengths(const std::vector<std::string>& lines, MasterData& md, Ui& ui,
+void ReadPcStrengths(const std::vector<std::string>& lines, MasterData& md,
                      const std::string& file_name) {
-  ReadNamedPairs(lines, md.pc_strengths, md, ui, file_name, "PC鋼棒の強度", 3, 2,
+  ReadNamedPairs(lines, md.pc_strengths, md, file_name, "PC鋼棒の強度", 3, 2,
                  {{2, kMaxStrength}, {3, kMaxStrength}});
 }
 
-void ReadBoltSizes(const std::vector<std::string>& lines, MasterData& md, Ui& ui,
+void ReadBoltSizes(const std::vector<std::string>& lines, MasterData& md,
                    const std::string& file_name) {
-  ReadNamedPairs(lines, md.bolt_sizes, md, ui, file_name, "ボルトのサイズ", 2, 4,
+  ReadNamedPairs(lines, md.bolt_sizes, md, file_name, "ボルトのサイズ", 2, 4,
                  {{2, kMaxBarAreaCm2}, {3, kMaxDiameterMm}, {4, kMaxForceKn}});
 }
 
-void ReadPcSizes(const std::vector<std::string>& lines, MasterData& md, Ui& ui,
+void ReadPcSizes(const std::vector<std::string>& lines, MasterData& md,
                  const std::string& file_name) {
-  CapacityGuard guard(ui, file_name, "PC鋼棒のサイズ", decltype(md.pc_sizes)::kCapacity);
-  RangeCheck range(md, ui, file_name);
+  CapacityGuard guard(md, file_name, "PC鋼棒のサイズ", decltype(md.pc_sizes)::kCapacity);
+  RangeCheck range(md, file_name);
   ForEachNumberedLine(lines, [&](const std::vector<std::string>& cols, std::size_t i) {
     [[maybe_unused]] const bool in_range = range.Cell(cols, i, 1, 0, kMaxDiameterMm, true) &&
                                            range.Cell(cols, i, 2, 0, kMaxPcAreaMm2, true);
@@ -498,14 +497,14 @@ std::array<std::string, kMemberTypeNameCount> MemberTypeNames() {
   return names;
 }
 
-void ReadMasterSheet(int sheet, std::string_view bytes, MasterData& md, Ui& ui,
+void ReadMasterSheet(int sheet, std::string_view bytes, MasterData& md,
                      const std::string& file_name) {
-  using Reader = void (*)(const std::vector<std::string>&, MasterData&, Ui&, const std::string&);
+  using Reader = void (*)(const std::vector<std::string>&, MasterData&, const std::string&);
   static constexpr Reader kReaders[kMasterSheetCount] = {
       ReadDimensionTables, ReadRebarArrangements, ReadEndWalls, ReadMaterialClasses, ReadBoltTypes,
       ReadPcStrengths,     ReadRebarSizes,        ReadPcSizes,  ReadBoltSizes};
   if (sheet < 0 || sheet >= kMasterSheetCount) return;
-  kReaders[sheet](SplitLines(bytes), md, ui, file_name);
+  kReaders[sheet](SplitLines(bytes), md, file_name);
 }
 
 namespace {
@@ -544,9 +543,8 @@ std::vector<std::string> CsvTextProblems(std::string_view bytes, const std::stri
 
 }  // namespace
 
-MasterData LoadMasterData(std::string_view folder, Ui& ui) {
+MasterData LoadMasterData(std::string_view folder) {
   MasterData md;
-  ui.Hourglass(true);
   const std::string workbook = MasterPrefix(folder) + ".xls";
   // Sheets whose rebuild failed were already reported; their missing CSV is
   // not told a second time.
@@ -555,13 +553,13 @@ MasterData LoadMasterData(std::string_view folder, Ui& ui) {
     for (int k = 0; k < kMasterSheetCount; ++k) {
       const std::string csv = MasterCsvPath(folder, kMasterSheetNames[k]);
       if (FileExists(csv)) continue;
-      ui.Tell(MsgKind::kInfo, FileNameOf(csv) + "を更新します.");
+      md.notices.push_back({MsgKind::kInfo, FileNameOf(csv) + "を更新します."});
       std::vector<std::string> lines;
       std::string error;
       if (!ReadXlsFile(lines, workbook, kMasterSheetNames[k], &error)) {
         md.problems.push_back("マスターブック " + FileNameOf(workbook) + " を読めません: " + error +
                               "。" + FileNameOf(csv) + " は作成しません。");
-        ui.Tell(MsgKind::kError, md.problems.back());
+        md.notices.push_back({MsgKind::kError, md.problems.back()});
         reported[k] = true;
         continue;
       }
@@ -570,22 +568,21 @@ MasterData LoadMasterData(std::string_view folder, Ui& ui) {
       // would take without a word.
       const std::string text = JoinLinesCrLf(lines);
       MasterData probe;
-      RecordingUi quiet;
-      ReadMasterSheet(k, text, probe, quiet, FileNameOf(csv));
+      ReadMasterSheet(k, text, probe, FileNameOf(csv));
       std::vector<std::string> refused = CsvTextProblems(text, FileNameOf(csv));
       refused.insert(refused.end(), probe.problems.begin(), probe.problems.end());
       if (!refused.empty()) {
         for (const std::string& r : refused) {
           md.problems.push_back("マスターブック " + FileNameOf(workbook) + " から作った " + r +
                                 "。" + FileNameOf(csv) + " は作成しません。");
-          ui.Tell(MsgKind::kError, md.problems.back());
+          md.notices.push_back({MsgKind::kError, md.problems.back()});
         }
         reported[k] = true;
         continue;
       }
       if (!WriteFileAtomic(csv, text, &error)) {
         md.problems.push_back(FileNameOf(csv) + " を書き込めません: " + error);
-        ui.Tell(MsgKind::kError, md.problems.back());
+        md.notices.push_back({MsgKind::kError, md.problems.back()});
         reported[k] = true;
       }
     }
@@ -603,26 +600,25 @@ MasterData LoadMasterData(std::string_view folder, Ui& ui) {
           name + " がありません (" + std::string(folder) + ")。" +
           (have_workbook ? "" : "マスターブック " + FileNameOf(workbook) + " もないため、") +
           "この表は空のままです。");
-      ui.Tell(MsgKind::kError, md.problems.back());
+      md.notices.push_back({MsgKind::kError, md.problems.back()});
       continue;
     }
     if (!bytes) {
       md.problems.push_back(name + " を読めません: " + error);
-      ui.Tell(MsgKind::kError, md.problems.back());
+      md.notices.push_back({MsgKind::kError, md.problems.back()});
       continue;
     }
     const std::vector<std::string> damaged = CsvTextProblems(*bytes, name);
     if (!damaged.empty()) {
       for (const std::string& d : damaged) {
         md.problems.push_back(d);
-        ui.Tell(MsgKind::kError, d);
+        md.notices.push_back({MsgKind::kError, d});
       }
       continue;
     }
-    ReadMasterSheet(k, *bytes, md, ui, name);
+    ReadMasterSheet(k, *bytes, md, name);
   }
   md.member_type_names = MemberTypeNames();
-  ui.Hourglass(false);
   return md;
 }
 

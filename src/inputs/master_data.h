@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/ui.h"
+#include "core/status.h"
 #include "inputs/structure_model.h"
 
 namespace vaultra {
@@ -142,9 +142,13 @@ struct MasterData {
   std::array<double, kAreaTableSize> area_by_bolt_size{};
   std::array<std::string, kMemberTypeNameCount> member_type_names;
   // Errors met while loading (a table missing or unreadable, a row out of
-  // its physical range, a table empty), each also told through the Ui; a
+  // its physical range, a table empty), each also among the notices; a
   // calculation refuses to run on a catalogue that has any (cp932).
   std::vector<std::string> problems;
+  // What loading leaves for the user, in order: the rebuild notices, the
+  // capacity warnings, the errors (at most ten range errors per file). The
+  // caller shows them; loading shows nothing.
+  Notices notices;
 
   // Bounds-checked lookups: 0 (or an empty text) outside the table.
   double AreaByDiameter(int d) const;  // cm2
@@ -173,13 +177,13 @@ std::string MasterCsvPath(std::string_view folder, std::string_view sheet);
 
 // Reads the whole catalogue from the material master folder (cp932 path):
 // missing CSV files are first rebuilt from the workbook when it exists; then
-// every table is read. Problems are told through ui; the tables they concern
-// stay empty or stop at their capacity.
-MasterData LoadMasterData(std::string_view folder, Ui& ui);
+// every table is read. Problems go to problems and notices; the tables they
+// concern stay empty or stop at their capacity.
+MasterData LoadMasterData(std::string_view folder);
 // Reads the CSV text of worksheet `sheet` (an index into kMasterSheetNames)
 // into its tables, with the range checks: the step LoadMasterData takes for
 // every file it could read. Other sheet numbers read nothing.
-void ReadMasterSheet(int sheet, std::string_view bytes, MasterData& md, Ui& ui,
+void ReadMasterSheet(int sheet, std::string_view bytes, MasterData& md,
                      const std::string& file_name);
 
 // The reading rules shared by all tables, exposed for the tests: blanks
@@ -190,23 +194,23 @@ double SizeNumber(std::string_view field);
 
 // The table readers, each over the lines of its CSV file. file_name names the
 // file in messages (capacity overflow is told once per table).
-void ReadDimensionTables(const std::vector<std::string>& lines, MasterData& md, Ui& ui,
+void ReadDimensionTables(const std::vector<std::string>& lines, MasterData& md,
                          const std::string& file_name);
-void ReadRebarArrangements(const std::vector<std::string>& lines, MasterData& md, Ui& ui,
+void ReadRebarArrangements(const std::vector<std::string>& lines, MasterData& md,
                            const std::string& file_name);
-void ReadEndWalls(const std::vector<std::string>& lines, MasterData& md, Ui& ui,
+void ReadEndWalls(const std::vector<std::string>& lines, MasterData& md,
                   const std::string& file_name);
-void ReadRebarSizes(const std::vector<std::string>& lines, MasterData& md, Ui& ui,
+void ReadRebarSizes(const std::vector<std::string>& lines, MasterData& md,
                     const std::string& file_name);
-void ReadMaterialClasses(const std::vector<std::string>& lines, MasterData& md, Ui& ui,
+void ReadMaterialClasses(const std::vector<std::string>& lines, MasterData& md,
                          const std::string& file_name);
-void ReadBoltTypes(const std::vector<std::string>& lines, MasterData& md, Ui& ui,
+void ReadBoltTypes(const std::vector<std::string>& lines, MasterData& md,
                    const std::string& file_name);
-void ReadPcStrengths(const std::vector<std::string>& lines, MasterData& md, Ui& ui,
+void ReadPcStrengths(const std::vector<std::string>& lines, MasterData& md,
                      const std::string& file_name);
-void ReadBoltSizes(const std::vector<std::string>& lines, MasterData& md, Ui& ui,
+void ReadBoltSizes(const std::vector<std::string>& lines, MasterData& md,
                    const std::string& file_name);
-void ReadPcSizes(const std::vector<std::string>& lines, MasterData& md, Ui& ui,
+void ReadPcSizes(const std::vector<std::string>& lines, MasterData& md,
                  const std::string& file_name);
 
 // The 33 member-type names (codes 0 .. 32).

@@ -14,7 +14,6 @@
 #include "core/cp932.h"
 #include "core/fileio.h"
 #include "core/number.h"
-#include "core/ui.h"
 #include "solver/frame_builders.h"
 #include "solver/ground_frame.h"
 
@@ -88,7 +87,7 @@ TEST(AnalysisDriver, LibraryPathGivesTheProductionAnalysis) {
   FrameAnalysisContext sdk{GoodFolders(), false, &lib, nullptr};
   FrameModel m1 = Culvert(), m2 = Culvert();
   AnalysisResults a, b;
-  ASSERT_EQ(RunFrameAnalysis(a, dir.File("Yoko0.$O1"), m1, sdk), "");
+  ASSERT_TRUE(RunFrameAnalysis(a, dir.File("Yoko0.$O1"), m1, sdk).ok());
   ASSERT_EQ(SolveFrameOnGround(m2, b), "");
   for (int c = 1; c <= 4; ++c) {
     for (int p = 1; p <= a.node_count; ++p)
@@ -110,8 +109,8 @@ TEST(AnalysisDriver, LibraryAndInternalPathsAgree) {
   FrameAnalysisContext internal{{}, true, nullptr, nullptr};
   FrameModel m1 = CulvertWithoutGroundSprings(), m2 = CulvertWithoutGroundSprings();
   AnalysisResults a, b;
-  ASSERT_EQ(RunFrameAnalysis(a, dir.File("Yoko0.$O1"), m1, sdk), "");
-  ASSERT_EQ(RunFrameAnalysis(b, dir.File("Tate0.$O1"), m2, internal), "");
+  ASSERT_TRUE(RunFrameAnalysis(a, dir.File("Yoko0.$O1"), m1, sdk).ok());
+  ASSERT_TRUE(RunFrameAnalysis(b, dir.File("Tate0.$O1"), m2, internal).ok());
   // The internal path fills the tables and writes the result files too.
   EXPECT_TRUE(FileExists(dir.File("Tate0.F31")));
   EXPECT_TRUE(FileExists(dir.File("Tate0.F22")));
@@ -156,8 +155,8 @@ TEST(AnalysisDriver, LibraryAndInternalPathsWriteTheSameFiles) {
   sdk.keep_result_files = internal.keep_result_files = true;
   FrameModel m0 = CulvertWithoutGroundSprings(), m1 = CulvertWithoutGroundSprings();
   AnalysisResults a, a0;
-  ASSERT_EQ(RunFrameAnalysis(a, dir.File("Yoko0.$O1"), m0, sdk), "");
-  ASSERT_EQ(RunFrameAnalysis(a0, dir.File("Naka0.$O1"), m1, internal), "");
+  ASSERT_TRUE(RunFrameAnalysis(a, dir.File("Yoko0.$O1"), m0, sdk).ok());
+  ASSERT_TRUE(RunFrameAnalysis(a0, dir.File("Naka0.$O1"), m1, internal).ok());
   for (const char* ext : kResultFileExtensions) {
     auto x = ReadFileBytes(dir.File(std::string("Yoko0") + ext));
     auto y = ReadFileBytes(dir.File(std::string("Naka0") + ext));
@@ -167,7 +166,7 @@ TEST(AnalysisDriver, LibraryAndInternalPathsWriteTheSameFiles) {
   // The demo solver on the springs: its own spring reactions, as below.
   FrameModel m2 = Culvert();
   AnalysisResults b;
-  ASSERT_EQ(RunFrameAnalysis(b, dir.File("Tate0.$O1"), m2, internal), "");
+  ASSERT_TRUE(RunFrameAnalysis(b, dir.File("Tate0.$O1"), m2, internal).ok());
   auto f11 = SplitLines(*ReadFileBytes(dir.File("Tate0.F11")));
   ASSERT_GE(f11.size(), 4u);
   EXPECT_EQ(f11[1], "CASE     1    2");  // the pin and the roller of the first case
@@ -205,21 +204,21 @@ TEST(AnalysisDriver, CacheHitNeedsTheSameTextAndItsResultFiles) {
     FrameSdkLibrary lib;
     FrameAnalysisContext ctx{GoodFolders(), false, &lib, nullptr};
     AnalysisResults r;
-    ASSERT_EQ(RunFrameAnalysis(r, text, m, ctx), "");
+    ASSERT_TRUE(RunFrameAnalysis(r, text, m, ctx).ok());
     EXPECT_TRUE(FileExists(dir.File("Yoko0.bak")));
   }
   // Without any library the unchanged text is answered from the cache.
   FrameSdkLibrary none;
   FrameAnalysisContext offline{{dir.File("nosdk/"), dir.File("noframe/")}, false, &none, nullptr};
   AnalysisResults hit;
-  ASSERT_EQ(RunFrameAnalysis(hit, text, m, offline), "");
+  ASSERT_TRUE(RunFrameAnalysis(hit, text, m, offline).ok());
   EXPECT_NEAR(hit.At(3, 4).points[1][kCompM],
               hit.At(1, 4).points[1][kCompM] + hit.At(2, 4).points[1][kCompM], 2e-3);
   // One character of the title changed: a new analysis, which fails here,
   // leaving neither results nor a cache copy behind.
   m.title += "x";
   AnalysisResults miss;
-  EXPECT_NE(RunFrameAnalysis(miss, text, m, offline), "");
+  EXPECT_FALSE(RunFrameAnalysis(miss, text, m, offline).ok());
   EXPECT_TRUE(miss.failed);
   EXPECT_EQ(miss.member_count, 0);
   EXPECT_FALSE(FileExists(dir.File("Yoko0.bak")));
@@ -233,14 +232,14 @@ TEST(AnalysisDriver, CacheCopyWithoutResultFilesIsAMiss) {
   FrameSdkLibrary lib;
   FrameAnalysisContext ctx{GoodFolders(), false, &lib, nullptr};
   AnalysisResults r;
-  ASSERT_EQ(RunFrameAnalysis(r, text, m, ctx), "");
+  ASSERT_TRUE(RunFrameAnalysis(r, text, m, ctx).ok());
   RemoveFile(dir.File("Yoko0.F31"));
   FrameSdkLibrary none;
   FrameAnalysisContext offline{{dir.File("nosdk/"), dir.File("noframe/")}, false, &none, nullptr};
   AnalysisResults again;
-  EXPECT_NE(RunFrameAnalysis(again, text, m, offline), "") << "must not read an empty result";
+  EXPECT_FALSE(RunFrameAnalysis(again, text, m, offline).ok()) << "must not read an empty result";
   AnalysisResults rerun;
-  ASSERT_EQ(RunFrameAnalysis(rerun, text, m, ctx), "");
+  ASSERT_TRUE(RunFrameAnalysis(rerun, text, m, ctx).ok());
   EXPECT_NE(rerun.At(1, 4).points[3][kCompM], 0);
 }
 
@@ -251,20 +250,24 @@ TEST(AnalysisDriver, FailedRunNeverReadsAnotherModelsFiles) {
   FrameSdkLibrary lib;
   FrameAnalysisContext ctx{GoodFolders(), false, &lib, nullptr};
   AnalysisResults r;
-  ASSERT_EQ(RunFrameAnalysis(r, text, good, ctx), "");
+  ASSERT_TRUE(RunFrameAnalysis(r, text, good, ctx).ok());
   // A different model that the library cannot solve (no supports at all).
   FrameModel bad = Culvert();
   bad.support_cases[1].supports.Clear();
-  RecordingUi ui;
-  ctx.ui = &ui;
-  std::string msg = RunFrameAnalysis(r, text, bad, ctx);
+  Notices notices;
+  ctx.notices = &notices;
+  const Status failed = RunFrameAnalysis(r, text, bad, ctx);
+  const std::string& msg = failed.message();
+  EXPECT_EQ(failed.error().file, text);
   EXPECT_NE(msg, "");
   EXPECT_TRUE(r.failed);
   EXPECT_EQ(r.member_count, 0);
   EXPECT_FALSE(FileExists(dir.File("Yoko0.F31")));
-  ASSERT_EQ(ui.messages.size(), 1u);
-  EXPECT_EQ(ui.messages[0].text.rfind("FRAME.エラー：\n[2] ", 0), 0u)
-      << Cp932ToUtf8(ui.messages[0].text);
+  // The analysis leaves the library's error for the caller to tell.
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_EQ(notices[0].kind, MsgKind::kError);
+  EXPECT_EQ(notices[0].text, "FRAME.エラー：\n" + msg) << Cp932ToUtf8(notices[0].text);
+  EXPECT_EQ(msg.rfind("[2] ", 0), 0u) << Cp932ToUtf8(msg);
 }
 
 TEST(FrameSdkLoader, FailurePathsGiveMessagesAndKeepTheFolder) {
@@ -306,11 +309,12 @@ TEST(FrameSdkLoader, FailurePathsGiveMessagesAndKeepTheFolder) {
   for (const auto& c : cases) {
     fs::path before = fs::current_path();
     FrameSdkLibrary lib;
-    RecordingUi ui;
-    std::string msg = RunFrameSdk(lib, c.folders, c.text, &ui);
+    const Status status = RunFrameSdk(lib, c.folders, c.text);
+    ASSERT_FALSE(status.ok()) << c.name;
+    const std::string& msg = status.message();
     EXPECT_EQ(msg.rfind(c.expected_start, 0), 0u) << c.name << ": " << Cp932ToUtf8(msg);
-    ASSERT_EQ(ui.messages.size(), 1u) << c.name;
-    EXPECT_EQ(ui.messages[0].text, "FRAME.エラー：\n" + msg);
+    // The error names the frame text it was analysing.
+    EXPECT_EQ(status.error().file, c.text) << c.name;
     EXPECT_EQ(fs::current_path(), before) << c.name;
   }
 }

@@ -65,8 +65,8 @@ struct Fixture {
   }
   MemberCheckTables Run() {
     MemberCheckTables t;
-    const std::string msg = CheckMembers(res, model, row, md, in, t);
-    EXPECT_EQ(msg, "");
+    const Status status = CheckMembers(res, model, row, md, in, t);
+    EXPECT_TRUE(status.ok()) << status.message();
     return t;
   }
 };
@@ -82,7 +82,7 @@ TEST(MemberChecks, RowStressesMatchTheTextbookSection) {
   MemberCheckTables t = f.Run();
   const MemberCheckTable& tb = t.At(0, 1);
   EXPECT_EQ(tb.count, 5);
-  EXPECT_DOUBLE_EQ(f.model.Section(1).Current(20), 2000);  // 4 × 5.00 cm2
+  EXPECT_DOUBLE_EQ(t.sections[1].Current(20), 2000);  // 4 × 5.00 cm2
   const CheckPointRecord& r = tb.Row(3);
   EXPECT_EQ(r.check_bits, kCheckBending | kCheckShear);
   EXPECT_DOUBLE_EQ(r.x, 1.0);
@@ -214,7 +214,9 @@ TEST(MemberChecks, DegenerateInputsGiveFiniteNumbersOrAMessage) {
   // A model with more members than the results record is refused.
   f.model.member_count = 2;
   MemberCheckTables t2;
-  EXPECT_NE(CheckMembers(f.res, f.model, f.row, f.md, f.in, t2), "");
+  const Status refused = CheckMembers(f.res, f.model, f.row, f.md, f.in, t2);
+  EXPECT_FALSE(refused.ok());
+  EXPECT_NE(refused.message(), "");
   EXPECT_EQ(t2.member_count, 0);
   EXPECT_THROW(t2.At(3, 1), std::out_of_range);
   EXPECT_THROW(t2.At(0, 0), std::out_of_range);
@@ -334,6 +336,58 @@ TEST(MemberChecks, CastInPlaceEndRowsTakeTheSmallerJointBars) {
     EXPECT_DOUBLE_EQ(r.k[20], 400) << p;
     EXPECT_DOUBLE_EQ(r.k[14], 16) << p;
     EXPECT_DOUBLE_EQ(r.k[15], 2) << p;
+  }
+}
+
+TEST(MemberChecks, DerivedAreasGoToTheResultsAndTheModelStaysAsItWas) {
+  // Bars of 5.00 cm2 (diameter 20): outer layer 1 two bars, inner layer 1
+  // four, stirrups three legs. Areas by hand: k12 = 500 * 2 = 1000 mm2,
+  // k20 = 500 * 4 = 2000 mm2, k25 = 500 * 3 = 1500 mm2, k26 = 90. A
+  // cast-in-place joint member (21) without a cast cover whose inner area
+  // is set has no outer bars: k6 .. k10 read 0 and k12 = 0.
+  struct Case {
+    int type;
+    int cast_cover;
+    double outer_diameter, outer_bars, cover, k12;
+  };
+  const Case cases[] = {
+      {4, 50, 20, 2, 50, 1000},
+      {21, 0, 0, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    Fixture f(c.type);
+    MemberSection& s = f.model.Section(1);
+    s.Current(6) = 20;
+    s.Current(7) = 2;
+    s.Current(20) = 1;  // a stale inner area: the checks work it out again
+    s.Current(22) = 20;
+    s.Current(24) = 3;
+    f.in.cast_cover = c.cast_cover;
+    const StructureModel before = f.model;
+    const MemberCheckTables t = f.Run();
+    EXPECT_TRUE(f.model == before) << c.type << ": the checks wrote into the model";
+    ASSERT_EQ(t.sections.size(), 2u);
+    const MemberSection& checked = t.sections[1];
+    EXPECT_DOUBLE_EQ(checked.Current(6), c.outer_diameter) << c.type;
+    EXPECT_DOUBLE_EQ(checked.Current(7), c.outer_bars) << c.type;
+    EXPECT_DOUBLE_EQ(checked.Current(10), c.cover) << c.type;
+    EXPECT_DOUBLE_EQ(checked.Current(12), c.k12) << c.type;
+    EXPECT_DOUBLE_EQ(checked.Current(20), 2000) << c.type;
+    EXPECT_DOUBLE_EQ(checked.Current(25), 1500) << c.type;
+    EXPECT_DOUBLE_EQ(checked.Current(26), 90) << c.type;
+    // Every combination's header row carries the same areas (the point
+    // rows of a joint member take its joint bars).
+    for (int k = 0; k < kCheckCombinations; ++k) {
+      EXPECT_DOUBLE_EQ(t.At(k, 1).Row(0).k[12], c.k12) << c.type << " " << k;
+      EXPECT_DOUBLE_EQ(t.At(k, 1).Row(0).k[20], 2000) << c.type << " " << k;
+      EXPECT_DOUBLE_EQ(t.At(k, 1).Row(0).k[25], 1500) << c.type << " " << k;
+    }
+    // A caller that keeps them stores them with its model.
+    StructureModel kept = f.model;
+    StoreCheckedSections(t, kept);
+    EXPECT_TRUE(kept.Section(1) == checked) << c.type;
+    EXPECT_TRUE(kept.Section(2) == before.Section(2))
+        << c.type;  // the joint record is not a member
   }
 }
 

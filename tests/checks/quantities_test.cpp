@@ -4,15 +4,14 @@
 
 #include <gtest/gtest.h>
 
-#include "core/ui.h"
+#include "inputs/master_data.h"
 #include "model/geometry.h"
 
 namespace vaultra {
 namespace {
 
 TEST(Quantities, OneBoxBlockByHand) {
-  RecordingUi ui;
-  const MasterData md = LoadMasterData(std::string(VAULTRA_SOURCE_DIR) + "/Master/材料/", ui);
+  const MasterData md = LoadMasterData(std::string(VAULTRA_SOURCE_DIR) + "/Master/材料/");
   ASSERT_NEAR(md.BarAreaMm2(13), 126.7, 1e-9);
   ASSERT_NEAR(md.BarAreaMm2(16), 198.6, 1e-9);
 

@@ -90,6 +90,10 @@ TEST(Summaries, LabelsRowSummaryAndRequiredStirrups) {
   EXPECT_EQ(g.b2, 5);
   EXPECT_DOUBLE_EQ(s.req_stirrup[0][1], 120);
   EXPECT_DOUBLE_EQ(s.req_stirrup_max[1], 150);
+  // The summaries only read the model; a caller that keeps the required
+  // stirrups stores them as k27.
+  EXPECT_DOUBLE_EQ(f.model.Section(1).Current(27), 0);
+  StoreRequiredStirrups(s, f.model);
   EXPECT_DOUBLE_EQ(f.model.Section(1).Current(27), 150);
 
   // A short cast-in-place member has no inner rows to name or summarise.

@@ -17,7 +17,7 @@
 #include "core/cp932.h"
 #include "core/fileio.h"
 #include "core/number.h"
-#include "core/ui.h"
+#include "core/status.h"
 
 namespace vaultra {
 namespace {

@@ -20,10 +20,10 @@
 
 #include "app/document/project_file.h"
 #include "app/pages/page_logic_impl.h"
+#include "app/ui.h"
 #include "core/cp932.h"
 #include "core/fileio.h"
 #include "core/number.h"
-#include "core/ui.h"
 #include "gui/figure_canvas.h"
 #include "gui/form_page.h"
 #include "gui/input_pages.h"

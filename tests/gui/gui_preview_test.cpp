@@ -21,9 +21,9 @@
 #include <sstream>
 
 #include "app/pages/page_logic_impl.h"
+#include "app/ui.h"
 #include "core/cp932.h"
 #include "core/fileio.h"
-#include "core/ui.h"
 #include "gui/main_window.h"
 #include "gui/preview_window.h"
 #include "gui_support.h"

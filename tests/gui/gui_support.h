@@ -14,8 +14,8 @@
 
 #include "app/document/project_state.h"
 #include "app/pages/page_logic_impl.h"
+#include "app/ui.h"
 #include "core/cp932.h"
-#include "core/ui.h"
 #include "gui/main_window.h"
 #include "gui/qt_ui.h"
 #include "inputs/master_data.h"

@@ -52,8 +52,8 @@ std::string Csv(const std::string& folder, const char* sheet) {
   return MasterCsvPath(folder, sheet);
 }
 
-bool Mentions(const RecordingUi& ui, const std::string& text) {
-  for (const auto& m : ui.messages)
+bool Mentions(const MasterData& md, const std::string& text) {
+  for (const auto& m : md.notices)
     if (FindText(m.text, text) != std::string::npos) return true;
   return false;
 }
@@ -69,9 +69,8 @@ std::string BoxCode(double B, double H, int s, char w) {
 }
 
 TEST(MasterLoad, ShippedCatalogueLoadsWithoutMessages) {
-  RecordingUi ui;
-  MasterData md = LoadMasterData(ShippedFolder(), ui);
-  for (const auto& m : ui.messages) ADD_FAILURE() << Cp932ToUtf8(m.text);
+  MasterData md = LoadMasterData(ShippedFolder());
+  for (const auto& m : md.notices) ADD_FAILURE() << Cp932ToUtf8(m.text);
   EXPECT_GE(md.stand.count(), 8);
   EXPECT_GE(md.box.count(), 8);
   EXPECT_GE(md.mini_gate.count(), 8);
@@ -83,8 +82,7 @@ TEST(MasterLoad, ShippedCatalogueLoadsWithoutMessages) {
 }
 
 TEST(MasterLoad, ShippedBarAndBoltAreasAreTheNominalOnes) {
-  RecordingUi ui;
-  MasterData md = LoadMasterData(ShippedFolder(), ui);
+  MasterData md = LoadMasterData(ShippedFolder());
   // JIS G 3112 nominal areas of deformed bars (mm2).
   const struct {
     int d;
@@ -121,8 +119,7 @@ TEST(MasterLoad, ShippedBarAndBoltAreasAreTheNominalOnes) {
 }
 
 TEST(MasterLoad, ShippedPcBarsBoltsAndMortar) {
-  RecordingUi ui;
-  MasterData md = LoadMasterData(ShippedFolder(), ui);
+  MasterData md = LoadMasterData(ShippedFolder());
   bool sbpr = false;
   for (const auto& p : md.pc_strengths) {
     if (p.name == "SBPR930/1080") {
@@ -159,8 +156,7 @@ TEST(MasterLoad, ShippedPcBarsBoltsAndMortar) {
 }
 
 TEST(MasterLoad, ShippedMaterialClassesFollowTheAllowableStressRules) {
-  RecordingUi ui;
-  MasterData md = LoadMasterData(ShippedFolder(), ui);
+  MasterData md = LoadMasterData(ShippedFolder());
   std::set<int> classes;
   for (const auto& m : md.materials) {
     classes.insert(m.class_number);
@@ -194,8 +190,7 @@ TEST(MasterLoad, ShippedMaterialClassesFollowTheAllowableStressRules) {
 }
 
 TEST(MasterLoad, EveryShippedProductFindsItsArrangementEndWallAndSlabs) {
-  RecordingUi ui;
-  MasterData md = LoadMasterData(ShippedFolder(), ui);
+  MasterData md = LoadMasterData(ShippedFolder());
   auto has_arrangement = [&](const std::string& code) {
     for (const auto& r : md.rebar)
       if (r.name == code) return true;
@@ -289,11 +284,10 @@ TEST(MasterLoad, MissingCsvWithoutWorkbookNamesTheFile) {
   dir.CopyShipped();
   ASSERT_TRUE(RemoveFile(MasterPrefix(dir.cp932()) + ".xls"));
   ASSERT_TRUE(RemoveFile(Csv(dir.cp932(), "鉄筋表")));
-  RecordingUi ui;
-  MasterData md = LoadMasterData(dir.cp932(), ui);
-  ASSERT_EQ(ui.messages.size(), 1u);
-  EXPECT_EQ(ui.messages[0].kind, MsgKind::kError);
-  EXPECT_TRUE(Mentions(ui, "Orvaneﾏｽﾀｰ鉄筋表.csv"));
+  MasterData md = LoadMasterData(dir.cp932());
+  ASSERT_EQ(md.notices.size(), 1u);
+  EXPECT_EQ(md.notices[0].kind, MsgKind::kError);
+  EXPECT_TRUE(Mentions(md, "Orvaneﾏｽﾀｰ鉄筋表.csv"));
   EXPECT_EQ(md.rebar.count(), 0);
   EXPECT_GT(md.stand.count(), 0);  // the other tables are read
   EXPECT_GT(md.end_walls.count(), 0);
@@ -302,9 +296,8 @@ TEST(MasterLoad, MissingCsvWithoutWorkbookNamesTheFile) {
 
 TEST(MasterLoad, EmptyFolderGivesEmptyTablesAndOneMessagePerFile) {
   TempFolder dir;
-  RecordingUi ui;
-  MasterData md = LoadMasterData(dir.cp932() + "missing/", ui);
-  EXPECT_EQ(ui.messages.size(), static_cast<std::size_t>(kMasterSheetCount));
+  MasterData md = LoadMasterData(dir.cp932() + "missing/");
+  EXPECT_EQ(md.notices.size(), static_cast<std::size_t>(kMasterSheetCount));
   EXPECT_EQ(md.stand.count() + md.rebar.count() + md.materials.count() + md.rebar_sizes.count(), 0);
   EXPECT_EQ(md.member_type_names[1], "左端ﾌﾞﾛｯｸ側壁");
 }
@@ -315,35 +308,32 @@ TEST(MasterLoad, DeletedCsvIsRebuiltFromTheWorkbookAsShipped) {
   ASSERT_TRUE(FileExists(MasterPrefix(dir.cp932()) + ".xls"));
   const std::string dims = Csv(dir.cp932(), "寸法表");
   ASSERT_TRUE(RemoveFile(dims));
-  RecordingUi ui;
-  MasterData md = LoadMasterData(dir.cp932(), ui);
-  ASSERT_EQ(ui.messages.size(), 1u);
-  EXPECT_EQ(ui.messages[0].text, "Orvaneﾏｽﾀｰ寸法表.csvを更新します.");
-  EXPECT_EQ(ui.messages[0].kind, MsgKind::kInfo);
+  MasterData md = LoadMasterData(dir.cp932());
+  ASSERT_EQ(md.notices.size(), 1u);
+  EXPECT_EQ(md.notices[0].text, "Orvaneﾏｽﾀｰ寸法表.csvを更新します.");
+  EXPECT_EQ(md.notices[0].kind, MsgKind::kInfo);
   std::optional<std::string> rebuilt = ReadFileBytes(dims);
   std::optional<std::string> shipped = ReadFileBytes(Csv(ShippedFolder(), "寸法表"));
   ASSERT_TRUE(rebuilt && shipped);
   EXPECT_EQ(*rebuilt, *shipped);
-  EXPECT_EQ(md.stand.count(), LoadMasterData(ShippedFolder(), ui).stand.count());
+  EXPECT_EQ(md.stand.count(), LoadMasterData(ShippedFolder()).stand.count());
 }
 
 TEST(MasterLoad, AllNineCsvFilesRebuildToTheShippedTables) {
   TempFolder dir;
   dir.CopyShipped();
   for (const char* sheet : kMasterSheetNames) ASSERT_TRUE(RemoveFile(Csv(dir.cp932(), sheet)));
-  RecordingUi ui;
-  MasterData rebuilt = LoadMasterData(dir.cp932(), ui);
-  ASSERT_EQ(ui.messages.size(), static_cast<std::size_t>(kMasterSheetCount));
+  MasterData rebuilt = LoadMasterData(dir.cp932());
+  ASSERT_EQ(rebuilt.notices.size(), static_cast<std::size_t>(kMasterSheetCount));
   for (int k = 0; k < kMasterSheetCount; ++k) {
-    EXPECT_EQ(ui.messages[k].text,
+    EXPECT_EQ(rebuilt.notices[k].text,
               std::string("Orvaneﾏｽﾀｰ") + kMasterSheetNames[k] + ".csvを更新します.");
     std::optional<std::string> a = ReadFileBytes(Csv(dir.cp932(), kMasterSheetNames[k]));
     std::optional<std::string> b = ReadFileBytes(Csv(ShippedFolder(), kMasterSheetNames[k]));
     ASSERT_TRUE(a && b);
     EXPECT_EQ(*a, *b) << Cp932ToUtf8(kMasterSheetNames[k]);
   }
-  RecordingUi quiet;
-  MasterData shipped = LoadMasterData(ShippedFolder(), quiet);
+  MasterData shipped = LoadMasterData(ShippedFolder());
   EXPECT_EQ(rebuilt.rebar.count(), shipped.rebar.count());
   EXPECT_EQ(rebuilt.area_by_diameter, shipped.area_by_diameter);
   ASSERT_EQ(rebuilt.materials.count(), shipped.materials.count());
@@ -358,12 +348,11 @@ TEST(MasterLoad, UnreadableWorkbookIsToldAndWritesNoCsv) {
   ASSERT_TRUE(WriteFileAtomic(book, "this is not a workbook"));
   const std::string sizes = Csv(dir.cp932(), "鉄筋の断面積");
   ASSERT_TRUE(RemoveFile(sizes));
-  RecordingUi ui;
-  MasterData md = LoadMasterData(dir.cp932(), ui);
-  ASSERT_EQ(ui.messages.size(), 2u);  // the update notice, then why it failed
-  EXPECT_EQ(ui.messages[0].text, "Orvaneﾏｽﾀｰ鉄筋の断面積.csvを更新します.");
-  EXPECT_EQ(ui.messages[1].kind, MsgKind::kError);
-  EXPECT_TRUE(Mentions(ui, "Orvaneﾏｽﾀｰ.xls"));
+  MasterData md = LoadMasterData(dir.cp932());
+  ASSERT_EQ(md.notices.size(), 2u);  // the update notice, then why it failed
+  EXPECT_EQ(md.notices[0].text, "Orvaneﾏｽﾀｰ鉄筋の断面積.csvを更新します.");
+  EXPECT_EQ(md.notices[1].kind, MsgKind::kError);
+  EXPECT_TRUE(Mentions(md, "Orvaneﾏｽﾀｰ.xls"));
   EXPECT_FALSE(FileExists(sizes));
   EXPECT_EQ(md.rebar_sizes.count(), 0);
   EXPECT_EQ(md.AreaByDiameter(13), 0);

@@ -53,7 +53,6 @@ TEST(MasterSizeNumber, DropsFirstCharacterAndReadsUpToNine) {
 }
 
 TEST(MasterDimensions, SlabRowTakesOneLineBlockRowTwoAndBDefaultsToA) {
-  RecordingUi ui;
   MasterData md;
   // The second line of the stand row starts with "T" in column 1: it belongs
   // to the stand and must not become a slab.
@@ -61,8 +60,8 @@ TEST(MasterDimensions, SlabRowTakesOneLineBlockRowTwoAndBDefaultsToA) {
       Lines({"No,種別,記号,製品名,区分,B,H,L,a,b", "1,S,ST1,ｽﾀﾝﾄﾞ,W,950,1500,2000,250,,300,400",
              ",T,,(中間),,900,1500,2000,260,270,300", "2,T,SL1,ｽﾗﾌﾞ,S,2000,0,2000,0,200,1800,100",
              "3,B,BX1,ﾎﾞｯｸｽ,,2000,1500,2000,200,,250", ",,,(中間),,2000,1500,2000,210,,250"}),
-      md, ui, "dims.csv");
-  EXPECT_TRUE(ui.messages.empty());
+      md, "dims.csv");
+  EXPECT_TRUE(md.notices.empty());
   ASSERT_EQ(md.stand.count(), 1);
   ASSERT_EQ(md.slab.count(), 1);
   ASSERT_EQ(md.box.count(), 1);
@@ -95,22 +94,20 @@ TEST(MasterDimensions, SlabRowTakesOneLineBlockRowTwoAndBDefaultsToA) {
 }
 
 TEST(MasterDimensions, BlockRowOnLastLineGetsEmptyIntermediateSet) {
-  RecordingUi ui;
   MasterData md;
-  ReadDimensionTables(Lines({"1,M,MG,ﾐﾆ,N,1000,1000,2000,150"}), md, ui, "dims.csv");
+  ReadDimensionTables(Lines({"1,M,MG,ﾐﾆ,N,1000,1000,2000,150"}), md, "dims.csv");
   ASSERT_EQ(md.mini_gate.count(), 1);
   EXPECT_EQ(md.mini_gate[0].set2.kind, 2);
   EXPECT_EQ(md.mini_gate[0].set2.v[kDimA], 0);
 }
 
 TEST(MasterDimensions, NamesAreCutOnCharacterBoundary) {
-  RecordingUi ui;
   MasterData md;
   // 30 ASCII bytes then a two-byte character: 32 bytes, cut to 30, not 31.
   std::string name(30, 'x');
   name += "\x83\x41";
   std::string line = "1,T,SL," + name + ",S,2000";
-  ReadDimensionTables({line}, md, ui, "dims.csv");
+  ReadDimensionTables({line}, md, "dims.csv");
   ASSERT_EQ(md.slab.count(), 1);
   EXPECT_EQ(md.slab[0].name, std::string(30, 'x'));
 }
@@ -127,7 +124,6 @@ std::vector<std::string> RebarRecord(const std::string& type, const std::string&
 }
 
 TEST(MasterRebar, EmptyRealTakesTheOtherAndEntryFiveIsReversed) {
-  RecordingUi ui;
   MasterData md;
   // Entry 0: D13 0.125 D16 (empty).  Entry 5 (columns 24-27): D19 4, D22 6.
   std::string row1 = "D13,0.125,D16,,";  // entry 0
@@ -135,7 +131,7 @@ TEST(MasterRebar, EmptyRealTakesTheOtherAndEntryFiveIsReversed) {
   row1 += "D19,4,D22,6";                 // entry 5
   std::vector<std::string> lines = RebarRecord("S", "2030N20", {row1, "", "", ""});
   lines.push_back("");
-  ReadRebarArrangements(lines, md, ui, "rebar.csv");
+  ReadRebarArrangements(lines, md, "rebar.csv");
   ASSERT_EQ(md.rebar.count(), 1);
   const RebarArrangement& r = md.rebar[1];
   EXPECT_EQ(r.type, 'S');
@@ -154,7 +150,6 @@ std::string Entry3(const std::string& text) {
 }
 
 TEST(MasterRebar, BottomSlabAndCastInPlaceFills) {
-  RecordingUi ui;
   MasterData md;
   // Row 1 entry 3: D16 8 / D19 8; row 2 entry 3: D13 4 / D13 4; rows 3 and 4 empty.
   std::vector<std::string> lines =
@@ -164,7 +159,7 @@ TEST(MasterRebar, BottomSlabAndCastInPlaceFills) {
       "B", "202040N", {Entry3("D16,8,D19,8"), Entry3("D13,4,D13,4"), Entry3("D22,5,D22,5"), ""});
   lines.insert(lines.end(), second.begin(), second.end());
   lines.insert(lines.end(), {"", "", ""});
-  ReadRebarArrangements(lines, md, ui, "rebar.csv");
+  ReadRebarArrangements(lines, md, "rebar.csv");
   ASSERT_EQ(md.rebar.count(), 2);
 
   const RebarArrangement& a = md.rebar[1];
@@ -183,19 +178,17 @@ TEST(MasterRebar, BottomSlabAndCastInPlaceFills) {
 }
 
 TEST(MasterRebar, LastThreeLinesNeverStartARecord) {
-  RecordingUi ui;
   MasterData md;
   std::vector<std::string> lines = RebarRecord("M", "101020N", {"D13,8", "", "", ""});
   lines.push_back("2,S,LATE,r1,D13,8");
   lines.push_back("");
   lines.push_back("");
-  ReadRebarArrangements(lines, md, ui, "rebar.csv");
+  ReadRebarArrangements(lines, md, "rebar.csv");
   EXPECT_EQ(md.rebar.count(), 1);
   EXPECT_EQ(md.rebar[1].name, "101020N");
 }
 
 TEST(MasterRebar, LookupTakesTheLastArrangementAndTheFirstEndWall) {
-  RecordingUi ui;
   MasterData md;
   std::vector<std::string> lines;
   for (const char* name : {"A", "X", "B", "X"}) {
@@ -203,8 +196,8 @@ TEST(MasterRebar, LookupTakesTheLastArrangementAndTheFirstEndWall) {
     lines.insert(lines.end(), rec.begin(), rec.end());
   }
   lines.insert(lines.end(), {"", "", ""});
-  ReadRebarArrangements(lines, md, ui, "rebar.csv");
-  ReadEndWalls(Lines({"1,S,A", "2,S,X", "3,S,X"}), md, ui, "walls.csv");
+  ReadRebarArrangements(lines, md, "rebar.csv");
+  ReadEndWalls(Lines({"1,S,A", "2,S,X", "3,S,X"}), md, "walls.csv");
   EXPECT_EQ(md.FindRebarArrangement("X"), 4);
   EXPECT_EQ(md.FindRebarArrangement("B"), 3);
   EXPECT_EQ(md.FindRebarArrangement("none"), 1);
@@ -213,12 +206,11 @@ TEST(MasterRebar, LookupTakesTheLastArrangementAndTheFirstEndWall) {
 }
 
 TEST(MasterEndWalls, ReadsThicknessesAndTruncatedSizes) {
-  RecordingUi ui;
   MasterData md;
   ReadEndWalls(
       Lines({"No,種別,code", "1,B,202030N,x,0.3,0.45,D16,8,D13,5,D13.9,4,,,,,,,D19,6,D22,7",
              "2,X,ignored"}),
-      md, ui, "walls.csv");
+      md, "walls.csv");
   ASSERT_EQ(md.end_walls.count(), 1);
   const EndWallRecord& w = md.end_walls[1];
   EXPECT_EQ(w.type, 'B');
@@ -232,13 +224,12 @@ TEST(MasterEndWalls, ReadsThicknessesAndTruncatedSizes) {
 }
 
 TEST(MasterRebarSizes, AreaIndexIsLimitedToTheTable) {
-  RecordingUi ui;
   MasterData md;
   ReadRebarSizes(
       Lines({"No,呼び名,断面積", "1,D13,1.267,12.7", "2,D70,9.9", "3,D62,6.2", "4,D-5,0.5",
              "5,M24,3.53,24", "0,D16,1.986", "x,D19,2.865", "6,D1e300,7.7"}),
-      md, ui, "sizes.csv");
-  EXPECT_TRUE(ui.messages.empty());
+      md, "sizes.csv");
+  EXPECT_TRUE(md.notices.empty());
   EXPECT_EQ(md.rebar_sizes.count(), 6);
   EXPECT_DOUBLE_EQ(md.AreaByDiameter(13), 1.267);
   EXPECT_DOUBLE_EQ(md.BarAreaMm2(13), 126.7);
@@ -255,11 +246,10 @@ TEST(MasterRebarSizes, AreaIndexIsLimitedToTheTable) {
 }
 
 TEST(MasterMaterials, ColumnsNineteenAndTwentyAreExchanged) {
-  RecordingUi ui;
   MasterData md;
   std::string line = "1,2.95,40,SD345";
   for (int c = 4; c <= 21; ++c) line += Format(",%d", 100 + c);
-  ReadMaterialClasses(Lines({"No,区分,σck", line.c_str(), "2,0,30,SD295,1", "3,0.95,30,x"}), md, ui,
+  ReadMaterialClasses(Lines({"No,区分,σck", line.c_str(), "2,0,30,SD295,1", "3,0.95,30,x"}), md,
                       "mat.csv");
   ASSERT_EQ(md.materials.count(), 2);  // class "0" skipped; 0.95 reads as integer 1
   const MaterialClass& m = md.materials[0];
@@ -277,12 +267,11 @@ TEST(MasterMaterials, ColumnsNineteenAndTwentyAreExchanged) {
 }
 
 TEST(MasterSmallTables, ColumnsAsTheConsumersReadThem) {
-  RecordingUi ui;
   MasterData md;
-  ReadBoltTypes(Lines({"No,種類,Ps,σby", "1,SS400,120,235"}), md, ui, "b.csv");
-  ReadPcStrengths(Lines({"1,SBPR930/1080,930,1080"}), md, ui, "p.csv");
-  ReadBoltSizes(Lines({"1,M24,3.53,24,113.1"}), md, ui, "s.csv");
-  ReadPcSizes(Lines({"No,径", "1,13,132.7", "0,17,227"}), md, ui, "z.csv");
+  ReadBoltTypes(Lines({"No,種類,Ps,σby", "1,SS400,120,235"}), md, "b.csv");
+  ReadPcStrengths(Lines({"1,SBPR930/1080,930,1080"}), md, "p.csv");
+  ReadBoltSizes(Lines({"1,M24,3.53,24,113.1"}), md, "s.csv");
+  ReadPcSizes(Lines({"No,径", "1,13,132.7", "0,17,227"}), md, "z.csv");
   ASSERT_EQ(md.bolt_types.count(), 1);
   EXPECT_EQ(md.bolt_types[0].name, "SS400");
   EXPECT_DOUBLE_EQ(md.bolt_types[0].value1, 120);
@@ -299,10 +288,9 @@ TEST(MasterSmallTables, ColumnsAsTheConsumersReadThem) {
 }
 
 TEST(MasterNumbers, FullWidthDigitsAndMalformedNumbers) {
-  RecordingUi ui;
   MasterData md;
   // "１，５" would be a comma: use full-width digits and period only.
-  ReadPcSizes(Lines({"1,\x82\x50\x82\x52\x81\x44\x82\x54,abc"}), md, ui, "z.csv");  // １３．５
+  ReadPcSizes(Lines({"1,\x82\x50\x82\x52\x81\x44\x82\x54,abc"}), md, "z.csv");  // １３．５
   ASSERT_EQ(md.pc_sizes.count(), 1);
   EXPECT_DOUBLE_EQ(md.pc_sizes[0].value1, 13.5);
   EXPECT_EQ(md.pc_sizes[0].value2, 0);
@@ -310,7 +298,6 @@ TEST(MasterNumbers, FullWidthDigitsAndMalformedNumbers) {
 
 TEST(MasterCapacity, StopsAtCapacityAndWarnsOnce) {
   {
-    RecordingUi ui;
     MasterData md;
     std::vector<std::string> lines;
     for (int i = 1; i <= 83; ++i) {
@@ -318,18 +305,17 @@ TEST(MasterCapacity, StopsAtCapacityAndWarnsOnce) {
       lines.push_back(",,,(中間),,1000,1000,2000,200");
     }
     lines.push_back("1,T,SL,slab,S,2000");  // other tables keep filling
-    ReadDimensionTables(lines, md, ui, "dims.csv");
+    ReadDimensionTables(lines, md, "dims.csv");
     EXPECT_EQ(md.stand.count(), 80);
     EXPECT_EQ(md.stand[79].name, "P80");
     EXPECT_EQ(md.stand[80].name, "");  // past the capacity reads as empty
     EXPECT_EQ(md.slab.count(), 1);
-    ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_EQ(ui.messages[0].kind, MsgKind::kWarning);
-    EXPECT_NE(ui.messages[0].text.find("dims.csv"), std::string::npos);
-    EXPECT_NE(ui.messages[0].text.find("161"), std::string::npos);  // the first refused line
+    ASSERT_EQ(md.notices.size(), 1u);
+    EXPECT_EQ(md.notices[0].kind, MsgKind::kWarning);
+    EXPECT_NE(md.notices[0].text.find("dims.csv"), std::string::npos);
+    EXPECT_NE(md.notices[0].text.find("161"), std::string::npos);  // the first refused line
   }
   {
-    RecordingUi ui;
     MasterData md;
     std::vector<std::string> lines;
     for (int i = 1; i <= 205; ++i) {
@@ -337,31 +323,29 @@ TEST(MasterCapacity, StopsAtCapacityAndWarnsOnce) {
       lines.insert(lines.end(), rec.begin(), rec.end());
     }
     lines.insert(lines.end(), {"", "", ""});
-    ReadRebarArrangements(lines, md, ui, "rebar.csv");
+    ReadRebarArrangements(lines, md, "rebar.csv");
     EXPECT_EQ(md.rebar.count(), 199);
     EXPECT_EQ(md.rebar[199].name, "C199");
     EXPECT_EQ(md.rebar[200].name, "");
-    EXPECT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(md.notices.size(), 1u);
   }
   {
-    RecordingUi ui;
     MasterData md;
     std::vector<std::string> lines;
     for (int i = 1; i <= 45; ++i) lines.push_back(Format("%d,D%d,%d", i, i, i));
-    ReadRebarSizes(lines, md, ui, "sizes.csv");
+    ReadRebarSizes(lines, md, "sizes.csv");
     EXPECT_EQ(md.rebar_sizes.count(), 40);
     EXPECT_DOUBLE_EQ(md.AreaByDiameter(40), 40);
     EXPECT_EQ(md.AreaByDiameter(41), 0);  // refused rows leave the area table alone
-    EXPECT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(md.notices.size(), 1u);
   }
   {
-    RecordingUi ui;
     MasterData md;
     std::vector<std::string> lines;
     for (int i = 1; i <= 120; ++i) lines.push_back(Format("%d,1,%d,SD345", i, i));
-    ReadMaterialClasses(lines, md, ui, "mat.csv");
+    ReadMaterialClasses(lines, md, "mat.csv");
     EXPECT_EQ(md.materials.count(), 99);
-    EXPECT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(md.notices.size(), 1u);
   }
 }
 

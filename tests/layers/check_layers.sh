@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Refuses an include that runs upward through the floors of src/: each folder
 # may include itself and the folders listed for it, and only src/render and
-# src/gui may include Qt. Prints every offending line and exits 1.
+# src/gui may include Qt. The engine (the floors below src/app) never talks
+# to the user: no Ui include or declaration there, it returns errors and
+# notices. Prints every offending line and exits 1.
 set -u
 src="${1:-$(dirname "$0")/../../src}"
 declare -A allowed=(
@@ -21,6 +23,7 @@ declare -A allowed=(
   [sdk]="core inputs model solver analysis sdk"
 )
 qt_allowed=" render gui "
+ui_allowed=" app render gui cli "
 status=0
 for dir in "$src"/*/; do
   folder=$(basename "$dir")
@@ -51,6 +54,13 @@ for dir in "$src"/*/; do
       echo "layers: ${hit#"$src"/} includes Qt outside src/render and src/gui"
       status=1
     done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*<Q' "$dir" --include='*.h' --include='*.cpp')
+  fi
+  if [[ "$ui_allowed" != *" $folder "* ]]; then
+    while IFS= read -r hit; do
+      echo "layers: ${hit#"$src"/} uses the Ui below src/app (return an Error or Notices instead)"
+      status=1
+    done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"([^"]*/)?ui\.h"|\b(class|struct)[[:space:]]+Ui\b|\bUi[[:space:]]*[&*]|\bUi::' \
+      "$dir" --include='*.h' --include='*.cpp')
   fi
 done
 [[ $status -eq 0 ]] && echo "layers: every include of src/ stays on its floor or below"

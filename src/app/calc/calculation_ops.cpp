@@ -2,8 +2,8 @@
 
 #include "app/calc/other_checks_run.h"
 #include "app/pages/other_checks_page.h"
+#include "app/ui.h"
 #include "core/fileio.h"
-#include "core/ui.h"
 
 namespace vaultra {
 

@@ -156,8 +156,13 @@ class Designer {
   DesignProposal Run();
 
  private:
+  // The working model keeps the checked sections: the masses of the
+  // next units read their areas.
   bool Check() {
-    return CheckMembers(run_.transverse, model_, state_.block_row, md_, in_, tables_).empty();
+    if (!CheckMembers(run_.transverse, model_, state_.block_row, md_, in_, tables_).ok())
+      return false;
+    StoreCheckedSections(tables_, model_);
+    return true;
   }
   std::vector<Unit> FindUnits();
   UnitEval Evaluate(const Unit& u);
@@ -672,10 +677,10 @@ bool MemberChecksPass(const ProjectState& state, const MasterData& md, const Cal
     if (failure) *failure = "横方向の計算結果がありません";
     return false;
   }
-  StructureModel model = state.transverse;
   MemberCheckTables tables;
-  const std::string msg =
-      CheckMembers(run.transverse, model, state.block_row, md, CheckInputOf(state), tables);
+  const std::string msg = CheckMembers(run.transverse, state.transverse, state.block_row, md,
+                                       CheckInputOf(state), tables)
+                              .message();
   if (!msg.empty()) {
     if (failure) *failure = msg;
     return false;

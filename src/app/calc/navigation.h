@@ -13,7 +13,7 @@
 
 #include "app/document/project_file.h"
 #include "app/document/project_state.h"
-#include "core/ui.h"
+#include "app/ui.h"
 
 namespace vaultra {
 

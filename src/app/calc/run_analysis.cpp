@@ -6,9 +6,9 @@
 
 #include "app/calc/check_inputs.h"
 #include "app/calc/other_checks_run.h"
+#include "app/ui.h"
 #include "core/fileio.h"
 #include "core/number.h"
-#include "core/ui.h"
 
 namespace vaultra {
 
@@ -107,29 +107,38 @@ void RunAnalysis(ProjectState& state, const MasterData& md, CalcWorkspace& ws,
   ctx.folders = opt.folders;
   ctx.use_internal = run.use_internal;
   ctx.library = opt.library;
-  ctx.ui = opt.ui;
+  Notices notices;
+  ctx.notices = &notices;
+  if (opt.ui) ctx.progress = [&opt](const std::string& text) { opt.ui->Progress(text); };
+  // The solver's errors of one direction, told before its banner.
+  auto tell_notices = [&] {
+    if (opt.ui) TellNotices(*opt.ui, notices);
+    notices.clear();
+  };
   if (!ctx.use_internal && !ctx.library) ctx.use_internal = run.use_internal = true;
 
   // Transverse direction.
-  std::string message;
   const MaxSearchMembers tm = MaxSearchMembersOf(state.transverse);
-  run.transverse_ok =
-      AnalyseWithMaxSearch(run.transverse, run.search1, run.search2, ws.transverse_path,
-                           ws.transverse_frame, tm, ctx, &message);
+  const Status transverse = AnalyseWithMaxSearch(run.transverse, run.search1, run.search2,
+                                                 ws.transverse_path, ws.transverse_frame, tm, ctx);
+  run.transverse_ok = transverse.ok();
+  tell_notices();
   if (!run.transverse_ok)
-    Fail(run, opt, kTransverseFailedMessage, InFrameText(ws.transverse_path, message));
+    Fail(run, opt, kTransverseFailedMessage, InFrameText(ws.transverse_path, transverse.message()));
 
   // Longitudinal direction, when its check is on.
   run.longitudinal_on = state.records.model.longitudinal_check;
   run.longitudinal_ok = false;
   if (run.longitudinal_on) {
-    message.clear();
     const MaxSearchMembers lm = MaxSearchMembersOf(state.longitudinal);
-    run.longitudinal_ok =
+    const Status longitudinal =
         AnalyseWithMaxSearch(run.longitudinal, run.search1, run.search2, ws.longitudinal_path,
-                             ws.longitudinal_frame, lm, ctx, &message);
+                             ws.longitudinal_frame, lm, ctx);
+    run.longitudinal_ok = longitudinal.ok();
+    tell_notices();
     if (!run.longitudinal_ok)
-      Fail(run, opt, kLongitudinalFailedMessage, InFrameText(ws.longitudinal_path, message));
+      Fail(run, opt, kLongitudinalFailedMessage,
+           InFrameText(ws.longitudinal_path, longitudinal.message()));
   }
 
   if (opt.ui) opt.ui->Progress(kProgressChecks);
@@ -175,13 +184,18 @@ std::string RecheckMembers(ProjectState& state, const MasterData& md, CalcRun& r
   MemberCheckInput in = CheckInputOf(state);
   in.overrides = overrides;
   const std::string msg =
-      CheckMembers(run.transverse, state.transverse, state.block_row, md, in, run.checks);
+      CheckMembers(run.transverse, state.transverse, state.block_row, md, in, run.checks).message();
   run.members_checked = msg.empty();
   if (run.members_checked) {
+    // The project keeps the sections as checked (their areas) and the
+    // required stirrups: the rebar page, the design mode and the project
+    // file read them from its sections.
+    StoreCheckedSections(run.checks, state.transverse);
     SummaryInput si;
     si.layout = in.layout;
     si.two_d_option = in.two_d_option;
     run.summaries = BuildCheckSummaries(run.checks, state.transverse, state.block_row, si);
+    StoreRequiredStirrups(run.summaries, state.transverse);
   }
   return msg;
 }

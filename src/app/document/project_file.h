@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/document/project_state.h"
-#include "core/ui.h"
+#include "app/ui.h"
 
 namespace vaultra {
 

@@ -10,9 +10,9 @@
 
 #include "app/calc/calculation_ops.h"
 #include "app/pages/page_logic_impl.h"
+#include "app/ui.h"
 #include "core/fileio.h"
 #include "core/number.h"
-#include "core/ui.h"
 #include "inputs/master_data.h"
 
 namespace vaultra {

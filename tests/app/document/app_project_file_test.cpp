@@ -7,8 +7,8 @@
 
 #include "app/document/project_file.h"
 #include "app/pages/page_logic_impl.h"
+#include "app/ui.h"
 #include "core/fileio.h"
-#include "core/ui.h"
 
 namespace vaultra {
 namespace {

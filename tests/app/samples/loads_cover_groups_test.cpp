@@ -10,7 +10,7 @@
 #include "app/document/project_file.h"
 #include "app/pages/page_logic_impl.h"
 #include "core/format_by_tag.h"
-#include "core/ui.h"
+#include "inputs/master_data.h"
 #include "model/geometry.h"
 
 namespace vaultra {
@@ -21,8 +21,7 @@ namespace fs = std::filesystem;
 class CoverGroupLimit : public testing::Test {
  protected:
   static void SetUpTestSuite() {
-    RecordingUi ui;
-    master_ = new MasterData(LoadMasterData(std::string(VAULTRA_BINARY_DIR) + "/Master/材料/", ui));
+    master_ = new MasterData(LoadMasterData(std::string(VAULTRA_BINARY_DIR) + "/Master/材料/"));
   }
   static void TearDownTestSuite() { delete master_; }
   static MasterData* master_;

@@ -15,8 +15,8 @@
 #include "app/document/project_file.h"
 #include "app/pages/page_logic_impl.h"
 #include "core/fileio.h"
-#include "core/ui.h"
 #include "solver/frame_solver.h"
+#include "inputs/master_data.h"
 
 namespace vaultra {
 namespace {
@@ -40,8 +40,7 @@ struct Built {
 class Pipeline : public testing::TestWithParam<int> {
  protected:
   static void SetUpTestSuite() {
-    RecordingUi ui;
-    master_ = new MasterData(LoadMasterData(std::string(VAULTRA_BINARY_DIR) + "/Master/材料/", ui));
+    master_ = new MasterData(LoadMasterData(std::string(VAULTRA_BINARY_DIR) + "/Master/材料/"));
   }
   static void TearDownTestSuite() { delete master_; }
 

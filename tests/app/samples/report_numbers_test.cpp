@@ -22,8 +22,8 @@
 #include "app/document/project_file.h"
 #include "app/pages/loads_page.h"
 #include "app/pages/page_logic_impl.h"
+#include "app/ui.h"
 #include "core/cp932.h"
-#include "core/ui.h"
 
 namespace vaultra {
 namespace {

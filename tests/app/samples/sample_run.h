@@ -13,7 +13,7 @@
 #include "app/document/project_file.h"
 #include "app/pages/other_checks_page.h"
 #include "app/pages/page_logic_impl.h"
-#include "core/ui.h"
+#include "app/ui.h"
 #include "report/build_report.h"
 
 namespace vaultra {

@@ -1,9 +1,7 @@
-#include "core/ui.h"
+#include "core/status.h"
 
-#include <cstdio>
 #include <unordered_map>
 
-#include "core/cp932.h"
 #include "core/number.h"
 
 namespace vaultra {
@@ -49,19 +47,6 @@ std::vector<std::string> BoundedMessages(const std::vector<std::string>& texts,
   if (dropped)
     out.push_back(Format("ほかに %d 件のメッセージがあります(省略)", static_cast<int>(dropped)));
   return out;
-}
-
-void StderrUi::Tell(MsgKind kind, const std::string& text) {
-  if (kind == MsgKind::kError) ++errors_;
-  const char* prefix = kind == MsgKind::kError     ? "error: "
-                       : kind == MsgKind::kWarning ? "warning: "
-                                                   : "";
-  std::fprintf(stderr, "%s%s\n", prefix, Cp932ToUtf8(text).c_str());
-}
-
-bool StderrUi::Ask(const std::string& text) {
-  std::fprintf(stderr, "%s -> %s\n", Cp932ToUtf8(text).c_str(), answer_ ? "OK" : "Cancel");
-  return answer_;
 }
 
 }  // namespace vaultra

@@ -1,15 +1,17 @@
 // What the program needs from its surroundings: messages, questions, the
 // hourglass, key state and progress text. The window implements it with Qt,
-// the command line with stderr, the tests with a recorder.
+// the command line with stderr, the tests with a recorder. Only the app
+// layer and above use it: the engine returns its errors and notices.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <vector>
 
-namespace vaultra {
+#include "core/status.h"
+#include "inputs/master_data.h"
 
-enum class MsgKind { kInfo, kWarning, kError };
+namespace vaultra {
 
 struct KeyState {
   bool ctrl = false;
@@ -32,12 +34,11 @@ class Ui {
   virtual KeyState Keys() const { return {}; }
 };
 
-// A list of messages as it is shown: one entry per distinct problem (texts
-// that differ only in the line number they start with, "12 行目: ...", are
-// one problem, told at its first line with the count of its repeats), at
-// most max_entries entries and a last one that counts the rest (cp932).
-std::vector<std::string> BoundedMessages(const std::vector<std::string>& texts,
-                                         std::size_t max_entries = 40);
+// Tells every notice, in order.
+void TellNotices(Ui& ui, const Notices& notices);
+
+// LoadMasterData under the hourglass, its notices told through ui.
+MasterData LoadMasterData(std::string_view folder, Ui& ui);
 
 // Messages to stderr in UTF-8; questions answered with a fixed reply.
 class StderrUi : public Ui {
