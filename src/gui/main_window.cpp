@@ -35,6 +35,7 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include "app/calc/version_history.h"
 #include "app/document/project_file.h"
 #include "app/pages/section_detail_form.h"
 #include "core/cp932.h"

@@ -171,8 +171,7 @@ std::string PrepareFrameModels(ProjectState& state, const MasterData& md, CalcWo
   return "";
 }
 
-std::string BuildModels(ProjectState& state, const MasterData& md, const std::string& work_dir,
-                        CalcWorkspace& ws) {
+std::string CheckedFrameModels(ProjectState& state, const MasterData& md, CalcWorkspace& ws) {
   if (!md.problems.empty()) {
     std::string text = "マスターデータに誤りがあるため計算できません:";
     for (std::size_t i = 0; i < md.problems.size() && i < 5; ++i) text += "\n" + md.problems[i];
@@ -185,7 +184,12 @@ std::string BuildModels(ProjectState& state, const MasterData& md, const std::st
     return text;
   }
   CommitCalculationInputs(state);
-  std::string error = PrepareFrameModels(state, md, ws);
+  return PrepareFrameModels(state, md, ws);
+}
+
+std::string BuildModels(ProjectState& state, const MasterData& md, const std::string& work_dir,
+                        CalcWorkspace& ws) {
+  std::string error = CheckedFrameModels(state, md, ws);
   if (!error.empty()) return error;
   if (!MakeDirs(work_dir)) return "作業フォルダを作れません: " + work_dir;
   const std::string dir = WithTrailingSlash(work_dir);
