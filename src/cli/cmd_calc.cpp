@@ -1,7 +1,7 @@
 // vaultra calc PROJECT.vt1 [--work-dir DIR] [--internal] [--json OUT.json]
 //              [--sdk-dir DIR --frame-dir DIR]:
-// opens a project as the program does at start-up, builds both frame
-// models, analyses them and runs the checks; prints the per-member verdict
+// opens a project as the program does at start-up and runs the calculation
+// pipeline over it (RunCalculation, app/calc/pipeline); prints the per-member verdict
 // table, the joint and end-wall verdicts with the other-checks page's texts,
 // optionally writes them as JSON and the report as a PDF (--report OUT.pdf,
 // with --formulas and --ts). vaultra report PROJECT.vt1 -o OUT.pdf does the
@@ -14,14 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "app/calc/build_models.h"
 #include "app/calc/calculation_ops.h"
 #include "app/calc/design_run.h"
 #include "app/calc/pipeline.h"
 #include "app/calc/run_analysis.h"
-#include "app/document/project_file.h"
 #include "app/pages/other_checks_page.h"
-#include "app/pages/page_logic_impl.h"
 #include "checks/summaries.h"
 #include "cli/args.h"
 #include "cli/commands.h"
@@ -30,10 +27,8 @@
 #include "core/cp932.h"
 #include "core/fileio.h"
 #include "core/number.h"
-#include "core/ui.h"
 #include "inputs/master_data.h"
 #include "report/build_report.h"
-#include "report/print_engine.h"
 
 namespace vaultra::cli {
 
