@@ -12,7 +12,6 @@
 #include "core/number.h"
 #include "model/frame_assembly.h"
 #include "model/geometry.h"
-#include "model/points_of_interest.h"
 
 namespace vaultra {
 
@@ -145,7 +144,9 @@ std::string PrepareFrameModels(ProjectState& state, const MasterData& md, CalcWo
   SeismicContext ctx{&state.records, &state.block_row, layout, &state.transverse,
                      &state.longitudinal};
 
-  // 1. Geometry, ground and seismic quantities, member load tables.
+  // 1. Geometry, the longitudinal members, ground and seismic quantities,
+  // member load tables. The longitudinal members read only the transverse
+  // model's depths, blocks and member types, which nothing below changes.
   ComputeProjectGeometry(state);
   BuildLongitudinalMembers(layout, rec, state.block_row, state.transverse, state.longitudinal);
   ComputeGroundQuantities(ctx, ws.ground);
@@ -155,16 +156,12 @@ std::string PrepareFrameModels(ProjectState& state, const MasterData& md, CalcWo
                 &state.transverse, &ws.ground,       &ws.seismic,
                 &ws.pressure,      &ws.longitudinal, &md};
 
-  // 2. Transverse frame model.
-  ComputeProjectGeometry(state);
-  if (layout == kLayoutBox)
-    SetBoxPointsOfInterest(state.block_row, state.transverse, rec.shear_at_2d);
-  else
-    SetStandPointsOfInterest(state.block_row, state.transverse, rec.shear_at_2d);
+  // 2. Transverse frame model. Its geometry and points of interest are
+  // those of step 1: the tables only group the members by cover depth.
   FillFrameModel(ws.transverse_frame, state.transverse, kTransverse, 3, in);
 
-  // 3. Longitudinal geometry again, its tables and frame model.
-  BuildLongitudinalMembers(layout, rec, state.block_row, state.transverse, state.longitudinal);
+  // 3. The longitudinal tables, which set the longitudinal sections; the
+  // geometry again for the depths derived from them; its frame model.
   PrepareLongitudinalTables(ctx, ws.ground, state.longitudinal, &md, ws.longitudinal);
   ComputeProjectGeometry(state);
   FillFrameModel(ws.longitudinal_frame, state.longitudinal, kLongitudinal, 3, in);
