@@ -14,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "app/calc/calculation_ops.h"
 #include "app/calc/design_run.h"
 #include "app/calc/pipeline.h"
 #include "app/calc/run_analysis.h"

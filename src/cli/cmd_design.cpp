@@ -11,7 +11,6 @@
 #include <optional>
 #include <string>
 
-#include "app/calc/calculation_ops.h"
 #include "app/calc/design_run.h"
 #include "app/calc/pipeline.h"
 #include "app/calc/run_analysis.h"

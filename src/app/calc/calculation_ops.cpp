@@ -8,18 +8,6 @@
 
 namespace vaultra {
 
-RunAnalysisOptions RunOptionsFor(const AppFolders& folders, bool internal_key,
-                                 FrameSdkLibrary* library, Ui* ui) {
-  RunAnalysisOptions opt;
-  opt.demo_mode = folders.demo_mode;
-  opt.internal_key = internal_key;
-  opt.folders = {folders.frame_sdk_dir, folders.frame_app_dir};
-  opt.library = library;
-  opt.ui = ui;
-  opt.work_dir = folders.work_dir;
-  return opt;
-}
-
 void CalculationOps::CommitInputs(Page page) {
   if (const std::optional<FormId> id = FormOfPage(page)) logic_.CommitInputs(state_, *id);
 }

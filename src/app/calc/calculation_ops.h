@@ -11,6 +11,7 @@
 #include "app/calc/app_folders.h"
 #include "app/calc/build_models.h"
 #include "app/calc/navigator.h"
+#include "app/calc/pipeline.h"
 #include "app/calc/run_analysis.h"
 #include "app/calc/verdicts.h"
 #include "app/document/project_file.h"
@@ -22,11 +23,6 @@
 namespace vaultra {
 
 class Ui;
-
-// The run options of an analysis from the program's folders: the frame
-// folders and demo mode, the working folder for the check dumps.
-RunAnalysisOptions RunOptionsFor(const AppFolders& folders, bool internal_key,
-                                 FrameSdkLibrary* library, Ui* ui);
 
 class CalculationOps : public NavigationOps {
  public:

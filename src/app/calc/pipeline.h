@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "app/calc/app_folders.h"
 #include "app/calc/build_models.h"
 #include "app/calc/run_analysis.h"
 #include "app/calc/verdicts.h"
@@ -17,6 +18,13 @@
 #include "inputs/master_data.h"
 
 namespace vaultra {
+
+class Ui;
+
+// The run options of an analysis from the program's folders: the frame
+// folders and demo mode, the working folder for the check dumps.
+RunAnalysisOptions RunOptionsFor(const AppFolders& folders, bool internal_key,
+                                 FrameSdkLibrary* library, Ui* ui);
 
 // How far a calculation goes.
 enum class CalcStage {
