@@ -12,8 +12,8 @@
 
 #include "analysis/analysis_driver.h"
 #include "analysis/frame_sdk.h"
+#include "app/calc/app_folders.h"
 #include "app/calc/build_models.h"
-#include "app/calc/navigation.h"
 #include "app/calc/run_analysis.h"
 #include "app/document/project_file.h"
 #include "app/pages/page_logic_impl.h"
@@ -125,8 +125,8 @@ void BM_MaxSearchLargestBox(benchmark::State& st) {
 BENCHMARK(BM_MaxSearchLargestBox)->Unit(benchmark::kMillisecond);
 
 // The whole run: open, build the models, analyse both directions with the
-// search and check; with_pass: and the silent report pass that ends every
-// run of the program.
+// search and check; with_pass: and the report built over the run (what
+// calc --report and the preview add).
 void WholeRun(benchmark::State& st, const std::string& sample, bool largest_box,
               bool with_pass = false, FrameSdkLibrary* library = nullptr) {
   std::unique_ptr<Project> last;
@@ -151,17 +151,17 @@ void WholeRun(benchmark::State& st, const std::string& sample, bool largest_box,
     }
     opt.ui = &p->ui;
     opt.work_dir = p->folders.work_dir;
-    PrintEngine silent;
-    ReportBuild build;
-    ReportOptions report;
-    report.print_master_dir = p->folders.print_master_dir;
-    if (with_pass)
-      opt.report_pass = [&](CalcRun& r) {
-        RunSilentReportPass(silent, ReportSourcesOf(p->state, p->ws, r, p->master), report, build);
-      };
     CalcRun run;
     RunAnalysis(p->state, p->master, p->ws, opt, run);
     if (!run.failures.empty()) return st.SkipWithError("the run failed");
+    if (with_pass) {
+      PrintEngine pe;
+      ReportBuild build;
+      ReportOptions report;
+      report.print_master_dir = p->folders.print_master_dir;
+      BuildReportPages(pe, ReportSourcesOf(p->state, p->ws, run, p->master), report, build);
+      benchmark::DoNotOptimize(build.body_pages);
+    }
     benchmark::DoNotOptimize(run.transverse.cases.data());
     last = std::move(p);
   }

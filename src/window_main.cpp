@@ -8,7 +8,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/calc/navigation.h"
+#include "app/calc/app_folders.h"
+#include "app/calc/page_table.h"
+#include "app/calc/start_up.h"
 #include "app/document/project_file.h"
 #include "app/pages/page_logic_impl.h"
 #include "cli/args.h"

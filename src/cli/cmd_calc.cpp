@@ -1,7 +1,7 @@
 // vaultra calc PROJECT.vt1 [--work-dir DIR] [--internal] [--json OUT.json]
 //              [--sdk-dir DIR --frame-dir DIR]:
-// opens a project as the program does at start-up, builds both frame
-// models, analyses them and runs the checks; prints the per-member verdict
+// opens a project as the program does at start-up and runs the calculation
+// pipeline over it (RunCalculation, app/calc/pipeline); prints the per-member verdict
 // table, the joint and end-wall verdicts with the other-checks page's texts,
 // optionally writes them as JSON and the report as a PDF (--report OUT.pdf,
 // with --formulas and --ts). vaultra report PROJECT.vt1 -o OUT.pdf does the
@@ -14,15 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "app/calc/build_models.h"
-#include "app/calc/calculation_ops.h"
 #include "app/calc/design_run.h"
-#include "app/calc/navigation.h"
+#include "app/calc/pipeline.h"
 #include "app/calc/run_analysis.h"
-#include "app/document/project_file.h"
 #include "app/pages/other_checks_page.h"
-#include "app/pages/page_logic_impl.h"
-#include "app/ui.h"
 #include "checks/summaries.h"
 #include "cli/args.h"
 #include "cli/commands.h"
@@ -31,7 +26,6 @@
 #include "core/cp932.h"
 #include "core/fileio.h"
 #include "core/number.h"
-#include "draw/print_engine.h"
 #include "inputs/master_data.h"
 #include "report/build_report.h"
 
@@ -59,36 +53,6 @@ std::string TypeName(int type_code) {
 std::string Cell(std::string cp932, std::size_t width) {
   if (cp932.size() < width) cp932.resize(width, ' ');
   return U(cp932.c_str());
-}
-
-enum class Verdict { kOk, kNg, kNotChecked };
-
-const char* VerdictText(Verdict v) {
-  return v == Verdict::kOk ? "O.K." : v == Verdict::kNg ? "N.G." : "not checked";
-}
-
-Verdict TransverseJointVerdict(const CalcRun& run) {
-  if (!run.transverse_joint_checked) return Verdict::kNotChecked;
-  return run.transverse_ok && run.transverse_joint.ok() ? Verdict::kOk : Verdict::kNg;
-}
-
-Verdict LongitudinalJointVerdict(const CalcRun& run) {
-  if (!run.longitudinal_on) return Verdict::kNotChecked;
-  if (!run.longitudinal_ok || !run.longitudinal_joint_checked) return Verdict::kNg;
-  const auto& j = run.longitudinal_joint;
-  const bool ok = j.capacity_ok[0] && j.capacity_ok[1] && j.opening_ok[0] && j.opening_ok[1];
-  return ok ? Verdict::kOk : Verdict::kNg;
-}
-
-Verdict UpliftVerdict(const CalcRun& run) {
-  if (!run.uplift.checked) return Verdict::kNotChecked;
-  return run.uplift.ok ? Verdict::kOk : Verdict::kNg;
-}
-
-Verdict EndWallVerdictOfRun(const CalcRun& run) {
-  if (!run.longitudinal_on) return Verdict::kNotChecked;
-  if (!run.end_walls_checked) return Verdict::kNg;  // the longitudinal analysis failed
-  return run.end_wall_verdict.ok ? Verdict::kOk : Verdict::kNg;
 }
 
 std::string JsonString(const std::string& utf8) {
@@ -348,7 +312,6 @@ int RefusedRun(const Args& args, const std::vector<std::string>& reasons) {
 // failed analysis), or 2 when the report cannot be written.
 int RunCalc(const Args& args, const std::optional<ReportRequest>& report, ReportWriter writer,
             bool quiet) {
-  std::string error;
   const auto sdk = args.Option("--sdk-dir");
   const auto frame = args.Option("--frame-dir");
   if (sdk.has_value() != frame.has_value())
@@ -365,73 +328,51 @@ int RunCalc(const Args& args, const std::optional<ReportRequest>& report, Report
   }
   CliProject project(args.Option("--work-dir"));
   const AppFolders& folders = project.folders;
-  if (!DirExists(folders.work_dir) && !MakeDirs(folders.work_dir)) {
-    std::fprintf(stderr, "vaultra: cannot create the working folder %s\n",
-                 Cp932ToUtf8(folders.work_dir).c_str());
-    return kExitBadInput;
-  }
-  std::string lock_error;
-  const std::optional<FolderLock> lock = FolderLock::Acquire(folders.work_dir, &lock_error);
-  if (!lock) {
-    std::fprintf(stderr, "vaultra: %s\n", Cp932ToUtf8(lock_error).c_str());
-    return kExitBadInput;
-  }
   if (!project.Open(args.positional[0])) return RefusedRun(args, project.problems);
   ProjectState& state = project.state;
   const MasterData& master = project.master;
-  StderrUi& ui = project.ui;
-  // Entering the result pages runs the other-checks page's preparation and
-  // input steps before the models are built and analysed.
-  PrepareOtherChecks(state);
-  CommitOtherChecksInputs(state);
-  CalcWorkspace ws;
-  error = BuildModels(state, master, folders.work_dir, ws);
-  if (!error.empty()) {
-    const std::string text = args.positional[0] + ": " + Cp932ToUtf8(error);
-    std::fprintf(stderr, "vaultra: %s\n", text.c_str());
-    return RefusedRun(args, {text});
-  }
 
   FrameSdkLibrary library;
-  RunAnalysisOptions opt = RunOptionsFor(folders, args.Has("--internal"), &library, &ui);
+  CalcOptions opt;
+  opt.work_dir = folders.work_dir;
+  opt.analysis = RunOptionsFor(folders, args.Has("--internal"), &library, &project.ui);
   if (sdk) {  // the folders given on the command line replace the folder list file's
-    opt.folders.sdk_dir = WithTrailingSlash(Utf8ToCp932(*sdk));
-    opt.folders.frame_dir = WithTrailingSlash(Utf8ToCp932(*frame));
-    opt.demo_mode = !DirExists(opt.folders.sdk_dir) || !DirExists(opt.folders.frame_dir);
+    opt.analysis.folders.sdk_dir = WithTrailingSlash(Utf8ToCp932(*sdk));
+    opt.analysis.folders.frame_dir = WithTrailingSlash(Utf8ToCp932(*frame));
+    opt.analysis.demo_mode =
+        !DirExists(opt.analysis.folders.sdk_dir) || !DirExists(opt.analysis.folders.frame_dir);
   }
-  // The silent report pass ends every run, as in the window: it numbers the
-  // headings and sets the failure marks the result pages read.
-  PrintEngine silent_engine;
-  ReportBuild silent_build;
-  ReportOptions silent_options;
-  silent_options.print_master_dir = folders.print_master_dir;
-  opt.report_pass = [&](CalcRun& r) {
-    silent_options.internal_solver = r.use_internal;
-    RunSilentReportPass(silent_engine, ReportSourcesOf(state, ws, r, master), silent_options,
-                        silent_build);
-  };
-  CalcRun run;
-  RunAnalysis(state, master, ws, opt, run);
-  const std::vector<MemberVerdict> verdicts = MemberVerdicts(run, state.transverse);
-
-  bool all_ok = true;
+  const CalcResult calc = RunCalculation(state, master, opt);
+  switch (calc.refusal) {
+    case CalcRefusal::kNone:
+      break;
+    case CalcRefusal::kWorkFolder:
+      std::fprintf(stderr, "vaultra: cannot create the working folder %s\n",
+                   Cp932ToUtf8(folders.work_dir).c_str());
+      return kExitBadInput;
+    case CalcRefusal::kLocked:
+      std::fprintf(stderr, "vaultra: %s\n", Cp932ToUtf8(calc.error).c_str());
+      return kExitBadInput;
+    case CalcRefusal::kModels: {
+      const std::string text = args.positional[0] + ": " + Cp932ToUtf8(calc.error);
+      std::fprintf(stderr, "vaultra: %s\n", text.c_str());
+      return RefusedRun(args, {text});
+    }
+  }
+  const CalcRun& run = calc.run;
+  const RunVerdicts& rv = calc.verdicts;
+  const std::vector<MemberVerdict>& verdicts = rv.members;
   std::vector<std::string> nonfinite;  // UTF-8
-  for (const MemberVerdict& v : verdicts) {
-    all_ok = all_ok && v.ok && v.finite;
+  for (const MemberVerdict& v : verdicts)
     if (!v.finite)
       nonfinite.push_back(Format("member %d, %s, row %d: the ratio is not a finite number (N.G.)",
                                  v.member, U(CombinationName(v.combination)).c_str(), v.row));
-  }
-  const Verdict tj = TransverseJointVerdict(run);
-  const Verdict lj = LongitudinalJointVerdict(run);
-  const Verdict ew = EndWallVerdictOfRun(run);
-  all_ok = all_ok && tj != Verdict::kNg && lj != Verdict::kNg && ew != Verdict::kNg &&
-           UpliftVerdict(run) != Verdict::kNg;
-  // A ratio that is no number means an input the checks could not use: the
-  // run is refused as bad input, never reported as satisfied.
-  const int status = !run.failures.empty() || !nonfinite.empty() ? kExitBadInput
-                     : all_ok                                    ? kExitOk
-                                                                 : kExitNotSatisfied;
+  const int status = rv.overall == OverallVerdict::kSatisfied      ? kExitOk
+                     : rv.overall == OverallVerdict::kNotSatisfied ? kExitNotSatisfied
+                                                                   : kExitBadInput;
+  const Verdict tj = rv.transverse_joint;
+  const Verdict lj = rv.longitudinal_joint;
+  const Verdict ew = rv.end_walls;
   if (!quiet) PrintVerdicts(run, verdicts, tj, lj, ew, status);
   for (const std::string& f : run.failures)
     std::fprintf(stderr, "vaultra: %s: %s\n", args.positional[0].c_str(), Cp932ToUtf8(f).c_str());
@@ -447,7 +388,7 @@ int RunCalc(const Args& args, const std::optional<ReportRequest>& report, Report
     }
   }
   if (report) {
-    if (writer(state, ws, run, master, folders.print_master_dir, *report) != kExitOk)
+    if (writer(state, calc.ws, run, master, folders.print_master_dir, *report) != kExitOk)
       return kExitBadInput;
   }
   return status;

@@ -11,9 +11,8 @@
 #include <optional>
 #include <string>
 
-#include "app/calc/build_models.h"
-#include "app/calc/calculation_ops.h"
 #include "app/calc/design_run.h"
+#include "app/calc/pipeline.h"
 #include "app/calc/run_analysis.h"
 #include "app/document/project_file.h"
 #include "app/pages/other_checks_page.h"
@@ -101,33 +100,24 @@ int CmdDesign(const ArgList& argv) {
 
   CliProject project(args->Option("--work-dir"));
   const AppFolders& folders = project.folders;
-  if (!DirExists(folders.work_dir) && !MakeDirs(folders.work_dir)) {
+  if (!project.Open(args->positional[0])) return kExitBadInput;
+  ProjectState& state = project.state;
+  const MasterData& master = project.master;
+  FrameSdkLibrary library;
+  CalcOptions opt;
+  opt.work_dir = folders.work_dir;
+  opt.analysis = RunOptionsFor(folders, args->Has("--internal"), &library, &project.ui);
+  CalcResult calc = RunCalculation(state, master, opt);
+  if (calc.refusal == CalcRefusal::kWorkFolder) {
     std::fprintf(stderr, "vaultra: cannot create the working folder %s\n",
                  Cp932ToUtf8(folders.work_dir).c_str());
     return kExitBadInput;
   }
-  std::string lock_error;
-  const std::optional<FolderLock> lock = FolderLock::Acquire(folders.work_dir, &lock_error);
-  if (!lock) {
-    std::fprintf(stderr, "vaultra: %s\n", Cp932ToUtf8(lock_error).c_str());
+  if (calc.refused()) {
+    std::fprintf(stderr, "vaultra: %s\n", Cp932ToUtf8(calc.error).c_str());
     return kExitBadInput;
   }
-  if (!project.Open(args->positional[0])) return kExitBadInput;
-  ProjectState& state = project.state;
-  const MasterData& master = project.master;
-  PrepareOtherChecks(state);
-  CommitOtherChecksInputs(state);
-  CalcWorkspace ws;
-  error = BuildModels(state, master, folders.work_dir, ws);
-  if (!error.empty()) {
-    std::fprintf(stderr, "vaultra: %s\n", Cp932ToUtf8(error).c_str());
-    return kExitBadInput;
-  }
-  FrameSdkLibrary library;
-  const RunAnalysisOptions opt =
-      RunOptionsFor(folders, args->Has("--internal"), &library, &project.ui);
-  CalcRun run;
-  RunAnalysis(state, master, ws, opt, run);
+  CalcRun& run = calc.run;
   for (const std::string& f : run.failures)
     std::fprintf(stderr, "vaultra: %s\n", Cp932ToUtf8(f).c_str());
   if (!run.transverse_ok || !run.members_checked) {

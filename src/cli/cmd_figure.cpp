@@ -10,10 +10,8 @@
 #include <optional>
 #include <string>
 
-#include "app/calc/build_models.h"
-#include "app/calc/calculation_ops.h"
+#include "app/calc/pipeline.h"
 #include "app/calc/run_analysis.h"
-#include "app/pages/other_checks_page.h"
 #include "cli/args.h"
 #include "cli/commands.h"
 #include "cli/open_project.h"
@@ -101,34 +99,31 @@ int CmdFigure(const ArgList& argv) {
   if (!project.Open(args->positional[0])) return kExitBadInput;
   ProjectState& state = project.state;
 
-  // What the kind needs: the frame models for loads, the analysis for forces.
-  CalcWorkspace ws;
-  CalcRun run;
+  // What the kind needs: the frame models for loads, the analysis for forces
   // (the longitudinal model itself is built with the frame models).
+  CalcResult calc;
   if (kind == "loads" || kind == "forces" || longitudinal) {
     const AppFolders& folders = project.folders;
-    if (!DirExists(folders.work_dir) && !MakeDirs(folders.work_dir))
+    FrameSdkLibrary library;
+    CalcOptions opt;
+    opt.up_to = kind == "forces" ? CalcStage::kVerdicts : CalcStage::kModels;
+    opt.work_dir = folders.work_dir;
+    opt.analysis = RunOptionsFor(folders, args->Has("--internal"), &library, &project.ui);
+    calc = RunCalculation(state, project.master, opt);
+    if (calc.refusal == CalcRefusal::kWorkFolder)
       return Fail("cannot create the working folder " + Cp932ToUtf8(folders.work_dir));
-    PrepareOtherChecks(state);
-    CommitOtherChecksInputs(state);
-    error = kind != "forces" ? PrepareFrameModels(state, project.master, ws)
-                             : BuildModels(state, project.master, folders.work_dir, ws);
-    if (!error.empty()) return Fail(Cp932ToUtf8(error));
-    if (kind == "forces") {
-      FrameSdkLibrary library;
-      RunAnalysisOptions opt =
-          RunOptionsFor(folders, args->Has("--internal"), &library, &project.ui);
-      RunAnalysis(state, project.master, ws, opt, run);
-      const bool ok = longitudinal ? run.longitudinal_ok : run.transverse_ok;
-      if (!ok) {
-        for (const std::string& f : run.failures)
-          std::fprintf(stderr, "vaultra: %s\n", Cp932ToUtf8(f).c_str());
-        return Fail(longitudinal && !run.longitudinal_on
-                        ? "the longitudinal direction is not analysed (its check is off)"
-                        : "the analysis failed");
-      }
+    if (calc.refused()) return Fail(Cp932ToUtf8(calc.error));
+    const CalcRun& run = calc.run;
+    if (kind == "forces" && !(longitudinal ? run.longitudinal_ok : run.transverse_ok)) {
+      for (const std::string& f : run.failures)
+        std::fprintf(stderr, "vaultra: %s\n", Cp932ToUtf8(f).c_str());
+      return Fail(longitudinal && !run.longitudinal_on
+                      ? "the longitudinal direction is not analysed (its check is off)"
+                      : "the analysis failed");
     }
   }
+  const CalcWorkspace& ws = calc.ws;
+  const CalcRun& run = calc.run;
   const StructureModel& model = longitudinal ? state.longitudinal : state.transverse;
   if (!model.member_table_valid()) return Fail("the project has no structure model");
   Figure fig = FigureOf(model, state.block_row, state.records.model, longitudinal);

@@ -3,7 +3,7 @@
 // working folder; prints the two paths.
 #include <cstdio>
 
-#include "app/calc/build_models.h"
+#include "app/calc/pipeline.h"
 #include "cli/args.h"
 #include "cli/commands.h"
 #include "cli/open_project.h"
@@ -19,18 +19,15 @@ int CmdFrame(const ArgList& argv) {
   if (args->positional.size() != 1) return UsageError("frame needs PROJECT.vt1");
   CliProject project(args->Option("--work-dir"));
   if (!project.Open(args->positional[0])) return kExitBadInput;
-  MakeDirs(project.folders.work_dir);
-  const std::optional<FolderLock> lock = FolderLock::Acquire(project.folders.work_dir, &error);
-  if (!lock) {
-    std::fprintf(stderr, "vaultra: %s\n", Cp932ToUtf8(error).c_str());
+  CalcOptions opt;
+  opt.up_to = CalcStage::kFrameTexts;
+  opt.work_dir = project.folders.work_dir;
+  const CalcResult calc = RunCalculation(project.state, project.master, opt);
+  if (calc.refused()) {
+    std::fprintf(stderr, "vaultra: %s\n", Cp932ToUtf8(calc.error).c_str());
     return kExitBadInput;
   }
-  CalcWorkspace ws;
-  error = BuildModels(project.state, project.master, project.folders.work_dir, ws);
-  if (!error.empty()) {
-    std::fprintf(stderr, "vaultra: %s\n", Cp932ToUtf8(error).c_str());
-    return kExitBadInput;
-  }
+  const CalcWorkspace& ws = calc.ws;
   std::printf("%s\n%s\n", Cp932ToUtf8(ws.transverse_path).c_str(),
               Cp932ToUtf8(ws.longitudinal_path).c_str());
   return kExitOk;

@@ -7,7 +7,7 @@
 #include "analysis/analysis_driver.h"
 #include "analysis/frame_file.h"
 #include "analysis/frame_text.h"
-#include "app/calc/navigation.h"
+#include "app/calc/app_folders.h"
 #include "cli/args.h"
 #include "cli/commands.h"
 #include "core/cp932.h"

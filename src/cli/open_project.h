@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "app/calc/navigation.h"
+#include "app/calc/app_folders.h"
 #include "app/document/project_file.h"
 #include "app/pages/page_logic_impl.h"
 #include "app/ui.h"

@@ -1,4 +1,4 @@
-#include "app/calc/navigation.h"
+#include "app/calc/version_history.h"
 #include "cli/commands.h"
 #include "core/cp932.h"
 

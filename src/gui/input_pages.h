@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "app/calc/navigation.h"
+#include "app/calc/page_table.h"
 #include "app/document/project_file.h"
 #include "app/document/project_state.h"
 #include "app/pages/dims_page.h"

@@ -35,6 +35,7 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include "app/calc/version_history.h"
 #include "app/document/project_file.h"
 #include "app/pages/section_detail_form.h"
 #include "core/cp932.h"
@@ -594,7 +595,7 @@ std::string MainWindow::CalcSummary() const {
   const CalcRun& run = calc_.run();
   if (!run.failures.empty()) return run.failures.front();
   int ng = 0;
-  for (const MemberVerdict& v : MemberVerdicts(run, state_.transverse)) ng += v.ok ? 0 : 1;
+  for (const MemberVerdict& v : calc_.verdicts().members) ng += v.ok ? 0 : 1;
   return ng == 0 ? Utf16ToCp932(u"部材照査: すべて O.K.")
                  : Utf16ToCp932(u"部材照査: N.G. ") + std::to_string(ng) + Utf16ToCp932(u" 件");
 }

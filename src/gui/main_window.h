@@ -12,7 +12,10 @@
 #include <vector>
 
 #include "app/calc/calculation_ops.h"
-#include "app/calc/navigation.h"
+#include "app/calc/navigator.h"
+#include "app/calc/page_table.h"
+#include "app/calc/start_up.h"
+#include "app/calc/status_bar.h"
 #include "app/document/project_state.h"
 #include "app/pages/page_logic_impl.h"
 #include "gui/qt_ui.h"

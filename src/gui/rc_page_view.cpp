@@ -18,7 +18,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-#include "app/calc/navigation.h"
+#include "app/calc/navigator.h"
 #include "draw/force_diagrams.h"
 #include "gui/figure_canvas.h"
 #include "gui/qt_ui.h"

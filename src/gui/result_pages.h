@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "app/calc/calculation_ops.h"
-#include "app/calc/navigation.h"
+#include "app/calc/page_table.h"
 #include "app/document/project_state.h"
 #include "app/pages/force_page.h"
 

@@ -20,7 +20,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/calc/navigation.h"
+#include "app/calc/version_history.h"
 #include "app/pages/section_detail_form.h"
 #include "app/ui.h"
 #include "core/cp932.h"

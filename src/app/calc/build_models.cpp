@@ -12,7 +12,6 @@
 #include "core/number.h"
 #include "model/frame_assembly.h"
 #include "model/geometry.h"
-#include "model/points_of_interest.h"
 
 namespace vaultra {
 
@@ -145,7 +144,9 @@ std::string PrepareFrameModels(ProjectState& state, const MasterData& md, CalcWo
   SeismicContext ctx{&state.records, &state.block_row, layout, &state.transverse,
                      &state.longitudinal};
 
-  // 1. Geometry, ground and seismic quantities, member load tables.
+  // 1. Geometry, the longitudinal members, ground and seismic quantities,
+  // member load tables. The longitudinal members read only the transverse
+  // model's depths, blocks and member types, which nothing below changes.
   ComputeProjectGeometry(state);
   BuildLongitudinalMembers(layout, rec, state.block_row, state.transverse, state.longitudinal);
   ComputeGroundQuantities(ctx, ws.ground);
@@ -155,24 +156,19 @@ std::string PrepareFrameModels(ProjectState& state, const MasterData& md, CalcWo
                 &state.transverse, &ws.ground,       &ws.seismic,
                 &ws.pressure,      &ws.longitudinal, &md};
 
-  // 2. Transverse frame model.
-  ComputeProjectGeometry(state);
-  if (layout == kLayoutBox)
-    SetBoxPointsOfInterest(state.block_row, state.transverse, rec.shear_at_2d);
-  else
-    SetStandPointsOfInterest(state.block_row, state.transverse, rec.shear_at_2d);
+  // 2. Transverse frame model. Its geometry and points of interest are
+  // those of step 1: the tables only group the members by cover depth.
   FillFrameModel(ws.transverse_frame, state.transverse, kTransverse, 3, in);
 
-  // 3. Longitudinal geometry again, its tables and frame model.
-  BuildLongitudinalMembers(layout, rec, state.block_row, state.transverse, state.longitudinal);
+  // 3. The longitudinal tables, which set the longitudinal sections; the
+  // geometry again for the depths derived from them; its frame model.
   PrepareLongitudinalTables(ctx, ws.ground, state.longitudinal, &md, ws.longitudinal);
   ComputeProjectGeometry(state);
   FillFrameModel(ws.longitudinal_frame, state.longitudinal, kLongitudinal, 3, in);
   return "";
 }
 
-std::string BuildModels(ProjectState& state, const MasterData& md, const std::string& work_dir,
-                        CalcWorkspace& ws) {
+std::string CheckedFrameModels(ProjectState& state, const MasterData& md, CalcWorkspace& ws) {
   if (!md.problems.empty()) {
     std::string text = "マスターデータに誤りがあるため計算できません:";
     for (std::size_t i = 0; i < md.problems.size() && i < 5; ++i) text += "\n" + md.problems[i];
@@ -185,7 +181,12 @@ std::string BuildModels(ProjectState& state, const MasterData& md, const std::st
     return text;
   }
   CommitCalculationInputs(state);
-  std::string error = PrepareFrameModels(state, md, ws);
+  return PrepareFrameModels(state, md, ws);
+}
+
+std::string BuildModels(ProjectState& state, const MasterData& md, const std::string& work_dir,
+                        CalcWorkspace& ws) {
+  std::string error = CheckedFrameModels(state, md, ws);
   if (!error.empty()) return error;
   if (!MakeDirs(work_dir)) return "作業フォルダを作れません: " + work_dir;
   const std::string dir = WithTrailingSlash(work_dir);

@@ -42,7 +42,13 @@ void CommitCalculationInputs(ProjectState& state);
 // (cp932).
 std::string PrepareFrameModels(ProjectState& state, const MasterData& md, CalcWorkspace& ws);
 
-// Builds both frame models and saves their texts. Empty on success, else
+// Refuses a catalogue with errors and inputs the calculation cannot use
+// (CalculationInputProblems), takes the loads and material pages into their
+// records, then fills both frame models (PrepareFrameModels). Empty on
+// success, else the reason (cp932).
+std::string CheckedFrameModels(ProjectState& state, const MasterData& md, CalcWorkspace& ws);
+
+// CheckedFrameModels, then both frame texts saved in the working folder. Empty on success, else
 // the reason (cp932).
 std::string BuildModels(ProjectState& state, const MasterData& md, const std::string& work_dir,
                         CalcWorkspace& ws);

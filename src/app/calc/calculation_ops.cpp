@@ -1,28 +1,19 @@
 #include "app/calc/calculation_ops.h"
 
 #include "app/calc/other_checks_run.h"
+#include "app/calc/pipeline.h"
 #include "app/pages/other_checks_page.h"
 #include "app/ui.h"
 #include "core/fileio.h"
 
 namespace vaultra {
 
-RunAnalysisOptions RunOptionsFor(const AppFolders& folders, bool internal_key,
-                                 FrameSdkLibrary* library, Ui* ui) {
-  RunAnalysisOptions opt;
-  opt.demo_mode = folders.demo_mode;
-  opt.internal_key = internal_key;
-  opt.folders = {folders.frame_sdk_dir, folders.frame_app_dir};
-  opt.library = library;
-  opt.ui = ui;
-  opt.work_dir = folders.work_dir;
-  return opt;
-}
-
 void CalculationOps::CommitInputs(Page page) {
   if (const std::optional<FormId> id = FormOfPage(page)) logic_.CommitInputs(state_, *id);
 }
 
+// The other-checks page's two steps are the pipeline's first stage
+// (CommitOtherChecksStage), split where the page switch calls them apart.
 void CalculationOps::OtherChecksPrepare() {
   vaultra::PrepareOtherChecks(state_);
 }
@@ -34,21 +25,17 @@ void CalculationOps::OtherChecksResultRefresh() {
 }
 
 void CalculationOps::RecomputeOtherChecks() {
-  vaultra::PrepareOtherChecks(state_);
-  vaultra::CommitOtherChecksInputs(state_);
+  CommitOtherChecksStage(state_);
   if (analysed_) RunOtherChecks(state_, md_, ws_, run_);
 }
 
 void CalculationOps::BuildModels() {
   ++build_count_;
   analysed_ = false;
-  if (!DirExists(folders_.work_dir) && !MakeDirs(folders_.work_dir)) {
-    build_error_ = "作業フォルダを作成できません: " + folders_.work_dir;
-  } else if (std::optional<FolderLock> lock =
-                 FolderLock::Acquire(folders_.work_dir, &build_error_)) {
-    build_error_ = vaultra::BuildModels(state_, md_, folders_.work_dir, ws_);
-  }
-  models_built_ = build_error_.empty();
+  CalcRefusal refusal = CalcRefusal::kNone;
+  if (std::optional<FolderLock> lock = LockWorkFolder(folders_.work_dir, &refusal, &build_error_))
+    refusal = ModelsStage(state_, md_, folders_.work_dir, true, ws_, &build_error_);
+  models_built_ = refusal == CalcRefusal::kNone;
   if (!models_built_) ui_.Tell(MsgKind::kError, build_error_);
 }
 
@@ -73,15 +60,8 @@ void CalculationOps::RunAnalysis(bool internal_solver) {
     return;
   }
   // The navigator has already decided the solver (demo mode or Ctrl).
-  RunAnalysisOptions opt = RunOptionsFor(folders_, internal_solver, &library_, &ui_);
-  // The run ends with the silent report pass, which the result pages read.
-  opt.report_pass = [this](CalcRun& r) {
-    ReportOptions ro;
-    ro.print_master_dir = folders_.print_master_dir;
-    ro.internal_solver = r.use_internal;
-    RunSilentReportPass(report_engine_, ReportSourcesOf(state_, ws_, r, md_), ro, report_build_);
-  };
-  vaultra::RunAnalysis(state_, md_, ws_, opt, run_);
+  const RunAnalysisOptions opt = RunOptionsFor(folders_, internal_solver, &library_, &ui_);
+  AnalysisStage(state_, md_, ws_, opt, run_);
   analysed_ = true;
 }
 
@@ -89,6 +69,10 @@ void CalculationOps::RunSectionChecks(const CheckOverrideValues& v) {
   if (!analysed_) return;
   const CheckOverrides overrides{v[0], v[1], v[2], v[3], v[4]};
   RecheckMembers(state_, md_, run_, overrides);
+}
+
+RunVerdicts CalculationOps::verdicts() const {
+  return analysed_ ? VerdictsOf(run_, state_.transverse) : RunVerdicts{};
 }
 
 int CalculationOps::BuildReport(PrintEngine& pe, ReportBuild& build, ReportOptions opt) const {

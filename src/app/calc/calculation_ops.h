@@ -1,15 +1,19 @@
 // The calculation side of the page switch without a window: commits the
-// input pages, builds the frame models, runs the analysis and the checks,
-// and keeps their results for the result pages. The window's navigator
-// takes its steps from here; tests drive a Navigator with it directly.
+// input pages, then takes the stages of the calculation pipeline
+// (app/calc/pipeline.h) one at a time as the navigator calls them, and
+// keeps their results for the result pages. The navigator decides when a
+// stage runs, the pipeline how. Tests drive a Navigator with it directly.
 #pragma once
 
 #include <string>
 
 #include "analysis/frame_sdk.h"
+#include "app/calc/app_folders.h"
 #include "app/calc/build_models.h"
-#include "app/calc/navigation.h"
+#include "app/calc/navigator.h"
+#include "app/calc/pipeline.h"
 #include "app/calc/run_analysis.h"
+#include "app/calc/verdicts.h"
 #include "app/document/project_file.h"
 #include "app/document/project_state.h"
 #include "draw/print_engine.h"
@@ -19,11 +23,6 @@
 namespace vaultra {
 
 class Ui;
-
-// The run options of an analysis from the program's folders: the frame
-// folders and demo mode, the working folder for the check dumps.
-RunAnalysisOptions RunOptionsFor(const AppFolders& folders, bool internal_key,
-                                 FrameSdkLibrary* library, Ui* ui);
 
 class CalculationOps : public NavigationOps {
  public:
@@ -44,9 +43,8 @@ class CalculationOps : public NavigationOps {
   // (cover, contents, body); `opt` brings the print options, the folders
   // and the solver stamp are filled in here. Returns the body pages.
   int BuildReport(PrintEngine& pe, ReportBuild& build, ReportOptions opt) const;
-  // Moves with every model build and every run (whose silent report pass
-  // renews what the report reads): a report built at another generation
-  // is out of date.
+  // Moves with every model build and every run: a report built at another
+  // generation is out of date.
   int generation() const { return build_count_ + run_count_; }
 
   // The other-checks page's recompute after one of its inputs changed: the
@@ -67,10 +65,10 @@ class CalculationOps : public NavigationOps {
   const CalcRun& run() const { return run_; }
   // The run as a rebar edit changes it (its member checks are rerun).
   CalcRun& mutable_run() { return run_; }
-  // The silent report pass of the last run: numbered headings and contents
-  // (in the engine), failure marks and first error (in the build).
-  const PrintEngine& report_engine() const { return report_engine_; }
-  const ReportBuild& report_build() const { return report_build_; }
+  // The verdicts of the last run as it stands now (a rebar edit reruns its
+  // member checks), the overall one included: the rule the command line
+  // reports. Empty without an analysis of the current models.
+  RunVerdicts verdicts() const;
 
  private:
   ProjectState& state_;
@@ -80,8 +78,6 @@ class CalculationOps : public NavigationOps {
   Ui& ui_;
   CalcWorkspace ws_;
   CalcRun run_;
-  PrintEngine report_engine_;
-  ReportBuild report_build_;
   FrameSdkLibrary library_;
   bool models_built_ = false;
   bool analysed_ = false;

@@ -165,13 +165,6 @@ void RunAnalysis(ProjectState& state, const MasterData& md, CalcWorkspace& ws,
   // Envelopes; each record over its own members and combinations.
   ComputeEnvelopes(run.transverse);
   ComputeEnvelopes(run.longitudinal);
-
-  // The silent report pass over the finished run, when a caller provides one.
-  run.report_prepared = false;
-  if (opt.report_pass) {
-    opt.report_pass(run);
-    run.report_prepared = true;
-  }
 }
 
 std::string RecheckMembers(ProjectState& state, const MasterData& md, CalcRun& run,

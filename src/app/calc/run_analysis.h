@@ -1,11 +1,10 @@
 // RunAnalysis: analyses both frame models built by BuildModels, runs the
 // member checks of the three transverse combinations, their summaries, the
 // end-wall and joint checks (transverse joint, longitudinal joint, end
-// walls) and the per-case envelopes, then calls the report pass hook.
+// walls) and the per-case envelopes.
 // A direction whose analysis failed gives no satisfied verdict.
 #pragma once
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,8 +27,8 @@ class Ui;
 
 struct CalcRun;
 
-// What the run reads besides the project: the solver choice, the outside
-// library's folders and the report pass.
+// What the run reads besides the project: the solver choice and the
+// outside library's folders.
 struct RunAnalysisOptions {
   bool demo_mode = true;      // a frame folder is missing
   bool internal_key = false;  // the internal solver was asked for (Ctrl key, --internal)
@@ -37,9 +36,6 @@ struct RunAnalysisOptions {
   FrameSdkLibrary* library = nullptr;  // kept loaded across runs; may be null (internal only)
   Ui* ui = nullptr;                    // messages and progress; may be null
   std::string work_dir;                // for the check dumps; empty: no dumps
-  // The silent report pass, the last step of a run. Nothing is prepared for
-  // the report while it is empty (the report driver is not wired in yet).
-  std::function<void(CalcRun&)> report_pass;
 };
 
 // Everything one run produces.
@@ -72,8 +68,6 @@ struct CalcRun {
   // Uplift of the empty facility in the normal state (reason set when the
   // groundwater lies below the base).
   UpliftResult uplift;
-
-  bool report_prepared = false;  // the report pass hook ran
 };
 
 // "！！！　横方向の計算ができません.　！！！" and the longitudinal one (cp932).

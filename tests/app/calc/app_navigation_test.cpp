@@ -5,7 +5,12 @@
 #include <map>
 #include <set>
 
-#include "app/calc/navigation.h"
+#include "app/calc/app_folders.h"
+#include "app/calc/navigator.h"
+#include "app/calc/page_table.h"
+#include "app/calc/start_up.h"
+#include "app/calc/status_bar.h"
+#include "app/calc/version_history.h"
 #include "core/fileio.h"
 #include "core/number.h"
 

@@ -84,12 +84,16 @@ TEST_F(Switching, InputPagesRebuildOnlyOnTheLoadsPageAndAnalyseOnlyOnResultPages
   EXPECT_TRUE(ops.run().use_internal);
   EXPECT_TRUE(ops.run().members_checked);
   EXPECT_TRUE(fs::exists(folders.resume_file));  // saved before the run
-  // The run ends with the silent report pass: headings numbered and listed.
-  EXPECT_TRUE(ops.run().report_prepared);
-  ASSERT_FALSE(ops.report_engine().text.contents.empty());
-  EXPECT_EQ(ops.report_engine().text.contents.front().text, "1. 設計条件");
-  EXPECT_GT(ops.report_build().body_pages, 10);
-  EXPECT_EQ(ops.report_build().first_error, "");
+  // The report of the run: headings numbered and listed.
+  {
+    PrintEngine pe;
+    ReportBuild build;
+    EXPECT_GT(ops.BuildReport(pe, build, ReportOptions{}), 10);
+    ASSERT_FALSE(pe.text.contents.empty());
+    EXPECT_EQ(pe.text.contents.front().text, "1. 設計条件");
+    EXPECT_GT(build.body_pages, 10);
+    EXPECT_EQ(build.first_error, "");
+  }
 
   nav.PageSelectClick(Page::kRcCheck);  // between result pages: nothing
   nav.PageSelectClick(Page::kOtherChecks);

@@ -127,7 +127,7 @@ TEST(EndWallLoads, NoLongitudinalResultsIsNeverOk) {
   }
 }
 
-TEST(RunAnalysis, ReportPassRunsLastOverTheFinishedChecks) {
+TEST(RunAnalysis, ReturnsWithEndWallsAndEnvelopesFinished) {
   namespace fs = std::filesystem;
   RecordingUi ui;
   const MasterData md = LoadMasterData(std::string(VAULTRA_SOURCE_DIR) + "/Master/材料/", ui);
@@ -144,21 +144,13 @@ TEST(RunAnalysis, ReportPassRunsLastOverTheFinishedChecks) {
   ASSERT_EQ(BuildModels(state, md, dir.string(), ws), "");
   RunAnalysisOptions opt;
   CalcRun run;
-  // Without a report pass nothing claims to be prepared.
+  // Whatever reads the run afterwards (the report, the result pages) finds
+  // the end walls checked and the envelopes of every case filled.
   RunAnalysis(state, md, ws, opt, run);
-  EXPECT_FALSE(run.report_prepared);
-  int calls = 0;
-  bool saw_walls = false, saw_envelopes = false;
-  opt.report_pass = [&](CalcRun& r) {
-    ++calls;
-    saw_walls = r.end_walls_checked && !r.end_wall_verdict.text.empty();
-    saw_envelopes = r.transverse.HasCase(1) && r.transverse.cases[1].envelope[0] > 0;
-  };
-  RunAnalysis(state, md, ws, opt, run);
-  EXPECT_EQ(calls, 1);
-  EXPECT_TRUE(saw_walls);
-  EXPECT_TRUE(saw_envelopes);
-  EXPECT_TRUE(run.report_prepared);
+  EXPECT_TRUE(run.end_walls_checked);
+  EXPECT_FALSE(run.end_wall_verdict.text.empty());
+  EXPECT_TRUE(run.transverse.HasCase(1));
+  EXPECT_GT(run.transverse.cases[1].envelope[0], 0);
   fs::remove_all(dir);
 }
 

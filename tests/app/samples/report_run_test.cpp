@@ -66,7 +66,7 @@ TEST(ReportRun, PrintedValuesAreTheCalculationRecords) {
 TEST(ReportRun, SilentPassOfTheRunListsThePreviewHeadings) {
   SampleRun s("mini_gate.vt1");
   ASSERT_TRUE(s.loaded);
-  ASSERT_TRUE(s.run.report_prepared);
+  ASSERT_TRUE(s.run.transverse_ok);
   PrintEngine pe;
   ReportBuild b;
   const int pages = BuildReportPages(pe, ReportSourcesOf(s.state, s.ws, s.run, s.md), s.opt, b);

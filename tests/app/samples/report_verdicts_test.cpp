@@ -163,14 +163,13 @@ TEST(ReportVerdicts, EveryPrintedVerdictEqualsTheJsonOfCalc) {
       ASSERT_EQ(BuildModels(state, md, (dir / "w2").string(), ws), "");
       ReportOptions opt;
       opt.print_master_dir = std::string(VAULTRA_SOURCE_DIR) + "/Master/印刷/";
-      PrintEngine silent;
-      ReportBuild silent_build;
       RunAnalysisOptions ro;
-      ro.report_pass = [&](CalcRun& r) {
-        RunSilentReportPass(silent, ReportSourcesOf(state, ws, r, md), opt, silent_build);
-      };
       CalcRun run;
       RunAnalysis(state, md, ws, ro, run);
+      // The count-only build and the recorded one must agree.
+      PrintEngine silent;
+      ReportBuild silent_build;
+      RunSilentReportPass(silent, ReportSourcesOf(state, ws, run, md), opt, silent_build);
       PrintEngine pe;
       ReportBuild b;
       BuildReportPages(pe, ReportSourcesOf(state, ws, run, md), opt, b);

@@ -1,5 +1,6 @@
 // A sample project loaded, its models built and its calculation run, with
-// the silent report pass of the run kept (the report tests of a real run).
+// the report's count-only build over the run kept (RunSilentReportPass; the
+// report tests of a real run).
 #pragma once
 
 #include <unistd.h>
@@ -20,7 +21,7 @@ namespace vaultra {
 
 namespace fs = std::filesystem;
 
-// analyse false stops after the models (no analysis, no silent pass);
+// analyse false stops after the models (no analysis, no count-only build);
 // before_build may change the form state (e.g. the seismic method).
 struct SampleRun {
   RecordingUi ui;
@@ -62,10 +63,8 @@ struct SampleRun {
     opt.ts_formula = true;
     if (!analyse) return;
     RunAnalysisOptions ro;
-    ro.report_pass = [&](CalcRun& r) {
-      RunSilentReportPass(silent, ReportSourcesOf(state, ws, r, md), opt, silent_build);
-    };
     RunAnalysis(state, md, ws, ro, run);
+    RunSilentReportPass(silent, ReportSourcesOf(state, ws, run, md), opt, silent_build);
   }
   ~SampleRun() { fs::remove_all(dir); }
   bool loaded = false, built = false;
