@@ -86,7 +86,7 @@ TEST(RobustChecks, ARowOfNumbersThatAreNoneIsNg) {
 TEST(RobustChecks, AMemberWithARatioThatIsNoNumberIsNotOk) {
   StructureModel model;
   model.member_count = 1;
-  model.Member(1).type = 3;
+  model.Member(1).type = MemberTypeFromCode(3);
   CalcRun run;
   run.transverse_ok = true;
   run.members_checked = true;
@@ -126,7 +126,8 @@ TEST(RobustChecks, AJointWhoseForcesOrCapacityAreNoNumbersIsNg) {
   for (const Case& c : cases) {
     TransverseJointInput in;
     in.Ps = c.ps;
-    for (auto& level : in.members) level = {{19, c.first, c.last}, {3, kNaN, kNaN}};
+    for (auto& level : in.members)
+      level = {{MemberTypeFromCode(19), c.first, c.last}, {MemberTypeFromCode(3), kNaN, kNaN}};
     const TransverseJointResult r = CheckTransverseJoints(in);
     for (const TransverseJointLevel& l : r.level) {
       EXPECT_EQ(l.ng_compression, c.ng_compression) << c.what;
