@@ -122,7 +122,8 @@ BENCHMARK(BM_SolveDenseReference)->Unit(benchmark::kMillisecond)->Iterations(1);
 void BM_AnalyseWithMaxSearchInternal(benchmark::State& state) {
   FrameModel m = Culvert();
   MaxSearchMembers members(m.members.Count() + 1);
-  for (int e = 1; e <= m.members.Count(); ++e) members[e] = {m.members[e].length, 1, e % 8 == 0};
+  for (int e = 1; e <= m.members.Count(); ++e)
+    members[e] = {m.members[e].length, MemberType::kLeftWall, e % 8 == 0};
   std::filesystem::path dir = std::filesystem::temp_directory_path() / "vaultra_bench_search";
   std::filesystem::create_directories(dir);
   std::string text = (dir / "Yoko0.$O1").string();

@@ -73,7 +73,8 @@ void MarkMaxPoints(AnalysisResults& r, int combinations, const MaxSearchMembers*
     if (!r.HasCase(c)) continue;
     for (int e = 1; e <= r.member_count; ++e) {
       MemberCaseResult& mc = r.At(c, e);
-      int type = members && e < static_cast<int>(members->size()) ? (*members)[e].type : 0;
+      MemberType type =
+          members && e < static_cast<int>(members->size()) ? (*members)[e].type : MemberType::kNone;
       int n = std::clamp(mc.count, 0, kResultMaxPoints);
       int best = FindMaxPoint(mc, n, type);
       mc.max_index = best;
@@ -84,11 +85,11 @@ void MarkMaxPoints(AnalysisResults& r, int combinations, const MaxSearchMembers*
 
 }  // namespace
 
-int FindMaxPoint(const MemberCaseResult& v, int n, int member_type) {
+int FindMaxPoint(const MemberCaseResult& v, int n, MemberType member_type) {
   n = std::clamp(n, 0, kResultMaxPoints + 1);
   int best = 1;
   double value = v.points[1][kCompM];
-  bool absolute = member_type == 12;
+  bool absolute = member_type == MemberType::kMidWall;
   if (absolute) value = std::fabs(value);
   for (int k = 2; k <= n; ++k) {
     double m = absolute ? std::fabs(v.points[static_cast<std::size_t>(k)][kCompM])

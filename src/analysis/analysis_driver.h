@@ -10,6 +10,7 @@
 #include "analysis/frame_sdk.h"
 #include "solver/frame_solver.h"
 #include "core/status.h"
+#include "inputs/member_type.h"
 #include "model/frame_model.h"
 #include "solver/analysis_results.h"
 #include "solver/frame_solver.h"
@@ -40,7 +41,7 @@ struct FrameAnalysisContext {
 // length (m), member type code and whether the search refines it.
 struct MaxSearchMember {
   double length = 0;
-  int type = 0;
+  MemberType type = MemberType::kNone;
   bool search = false;
 };
 using MaxSearchMembers = std::vector<MaxSearchMember>;  // index 0 unused
@@ -63,7 +64,7 @@ void DeleteFrameResultFiles(const std::string& text_path);
 // Index (1-based) of the point with the largest moment among points 1..n:
 // largest |M| for member type 12, else largest signed M; the first of equal
 // values wins; n = 0 gives 1.
-int FindMaxPoint(const MemberCaseResult& values, int n, int member_type);
+int FindMaxPoint(const MemberCaseResult& values, int n, MemberType member_type);
 
 // RunFrameAnalysis followed by the search runs that refine the maximum
 // moment of the flagged members under the first three combinations. Fails

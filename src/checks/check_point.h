@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "checks/capacity.h"
+#include "inputs/member_type.h"
 
 namespace vaultra {
 
@@ -82,7 +83,7 @@ constexpr int kCheckShear = 2;
 // inner steel area, k23 stirrup spacing, k25 stirrup area, k28 σck.
 struct CheckPointRecord {
   int member = 0;
-  int type_code = 0;
+  MemberType type_code = MemberType::kNone;
   std::array<double, 29> k{};
   double x = 0;  // m
   double M = 0;  // kN·m

@@ -27,7 +27,7 @@ TransverseJointResult CheckTransverseJoints(const TransverseJointInput& in) {
     double smallest = 0, largest = 0;  // 0 when every force is of the other sign
     bool finite = true;
     for (const MemberEndAxial& m : in.members[lv]) {
-      if (m.type != 19 && m.type != 20) continue;
+      if (!IsTopSlab(m.type)) continue;
       for (double n : {m.first, m.last}) {
         finite = finite && std::isfinite(n);
         smallest = std::min(smallest, n);

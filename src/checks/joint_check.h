@@ -23,7 +23,7 @@ struct MasterData;
 // Axial forces (kN, tension positive) of one member at its first and last
 // output point, with its member type.
 struct MemberEndAxial {
-  int type = 0;
+  MemberType type = MemberType::kNone;
   double first = 0;
   double last = 0;
 };

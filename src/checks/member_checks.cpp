@@ -9,60 +9,60 @@
 
 namespace vaultra {
 
-int CheckGroupOf(int t) {
+int CheckGroupOf(MemberType t) {
   switch (t) {
-    case 1:
-    case 2:
+    case MemberType::kLeftWall:
+    case MemberType::kRightWall:
       return 1;
-    case 3:
+    case MemberType::kEndTop:
       return 2;
-    case 9:
+    case MemberType::kEndUpperWall:
       return 3;
-    case 11:
+    case MemberType::kEndInnerWall:
       return 4;
-    case 13:
+    case MemberType::kEndBottom:
       return 5;
-    case 15:
-    case 18:
+    case MemberType::kLeftToe:
+    case MemberType::kRightToe:
       return 6;
-    case 4:
+    case MemberType::kMidTop:
       return 7;
-    case 10:
+    case MemberType::kMidUpperWall:
       return 8;
-    case 12:
+    case MemberType::kMidWall:
       return 9;
-    case 14:
+    case MemberType::kMidBottom:
       return 10;
-    case 16:
-    case 17:
+    case MemberType::kMidToeLeft:
+    case MemberType::kMidToeRight:
       return 11;
-    case 5:
-    case 6:
+    case MemberType::kLeftShoulder:
+    case MemberType::kRightShoulder:
       return 12;
-    case 7:
-    case 8:
+    case MemberType::kSeatLeft:
+    case MemberType::kSeatRight:
       return 13;
-    case 19:
-    case 20:
+    case MemberType::kTopSlab:
+    case MemberType::kTopSlab2:
       return 14;
-    case 21:
-    case 22:
-    case 23:
+    case MemberType::kCastSlab:
+    case MemberType::kCastSlab2:
+    case MemberType::kCastSlab3:
       return 15;
-    case 24:
+    case MemberType::kHaunch:
       return 16;
-    case 25:
-    case 26:
-    case 27:
+    case MemberType::kInvertUnder:
+    case MemberType::kInvertBetween:
+    case MemberType::kInvertBetween2:
       return 17;
     default:
       return 0;
   }
 }
 
-int MaterialColumnOf(int t) {
-  if (t == 19 || t == 20) return 2;
-  if (t >= 21 && t <= 23) return 3;
+int MaterialColumnOf(MemberType t) {
+  if (IsTopSlab(t)) return 2;
+  if (IsCastInPlace(t)) return 3;
   return 1;
 }
 
@@ -137,29 +137,29 @@ ThicknessProfile BuildThicknessProfile(int layout, const StructureModel& model, 
     p.zi = zi;
     p.zj = zj;
   };
-  const int t = mem.type;
+  const MemberType t = mem.type;
   const double a = s.a(), bb = s.b(), c = s.c(), e = s.e(), f = s.f(), g = s.g();
   if (layout == 0) {
-    if (t == 1 || t == 2 || t == 11 || t == 12)
+    if (IsSideWall(t) || IsIntermediateWall(t))
       set((a + bb) / 2, c, f, c / 2 + e, f / 2 + g + e);
-    else if (t == 15 || t == 18)
+    else if (t == MemberType::kLeftToe || t == MemberType::kRightToe)
       set(c, s1.b(), s3.a(), s1.a() / 2 + e, s3.a() / 2 + e);
-    else if (t == 16 || t == 17)
+    else if (t == MemberType::kMidToeLeft || t == MemberType::kMidToeRight)
       set(c, s3.a(), 0, s3.a() / 2 + e, 0);
     else
       set(0, 0, 0, 0, 0);
   } else {
-    if (t == 1 || t == 2)
+    if (IsSideWall(t))
       set(a, c, f, c / 2 + e, f / 2 + e);
-    else if (t == 5 || t == 6)
+    else if (IsShoulder(t))
       set(a, 0, f, 0, f / 2 + e);
-    else if (t == 11 || t == 12)
+    else if (IsIntermediateWall(t))
       set(a, c, g, c / 2 + e, g / 2 + e);
-    else if (t == 3 || t == 4)
+    else if (IsBlockTop(t))
       set(f, a, a, a / 2 + e, a / 2 + e);
-    else if (t == 13 || t == 14 || t == 15 || t == 18)
+    else if (IsBlockBottom(t) || t == MemberType::kLeftToe || t == MemberType::kRightToe)
       set(c, a, a, a / 2 + e, a / 2 + e);
-    else if (t == 16 || t == 17)
+    else if (t == MemberType::kMidToeLeft || t == MemberType::kMidToeRight)
       set(c, a, 0, a / 2 + e, 0);
     else
       set(0, 0, 0, 0, 0);
@@ -213,9 +213,9 @@ void TakeForces(CheckPointRecord& r, const MemberCaseResult& v, int c, int n, bo
 // The derived areas of a section of a member of type t, from its bars; a
 // cast-in-place joint member (21, 22) without a cast cover whose inner area
 // is set has no outer bars.
-void RefreshSectionAreas(MemberSection& sec, int t, const MasterData& md, int Kg) {
+void RefreshSectionAreas(MemberSection& sec, MemberType t, const MasterData& md, int Kg) {
   auto k = [&](int i) -> double& { return sec.Current(i); };
-  if ((t == 21 || t == 22) && Kg == 0 && k(20) != 0)
+  if ((t == MemberType::kCastSlab || t == MemberType::kCastSlab2) && Kg == 0 && k(20) != 0)
     for (int i = 6; i <= 10; ++i) k(i) = 0;
   auto A = [&](int i) { return md.BarAreaMm2(RealToInt(k(i))); };
   k(12) = A(6) * k(7) + A(8) * k(9);
@@ -412,7 +412,7 @@ Status CheckMembers(const AnalysisResults& results, const StructureModel& model,
       const MemberCaseResult& v = results.At(D, m);
       MemberCheckTable& tb = out.At(k, m);
       const int n = std::clamp(v.count, 0, kMaxRow);
-      const int t = mem.type;
+      const MemberType t = mem.type;
       const int grp = CheckGroupOf(t);
       const double L = mem.length;
       if (k == 0) s_first[m] = PointRows(mem, results.At(results.max_load_case + 1, m), n);
@@ -432,7 +432,7 @@ Status CheckMembers(const AnalysisResults& results, const StructureModel& model,
         r.member = m;
         r.type_code = t;
         for (int i = 0; i < kSectionHalf; ++i) r.k[static_cast<std::size_t>(i)] = sec.Current(i);
-        if ((t == 7 || t == 8) && !d2 && p != 1)
+        if (IsSlabSeat(t) && !d2 && p != 1)
           SetHeight(r, RoundTo0(1000 * (blk1.e() / 3 + blk1.g())));
         r.k[11] = r.k[1] - r.k[10];
         r.k[19] = r.k[1] - r.k[18];
@@ -464,9 +464,9 @@ Status CheckMembers(const AnalysisResults& results, const StructureModel& model,
     if (box) {
       std::vector<int> shoulders, walls;
       for (int m = 1; m <= members; ++m) {
-        const int t = model.Member(m).type;
-        if (t == 5 || t == 6) shoulders.push_back(m);
-        if (t == 11 || t == 12) walls.push_back(m);
+        const MemberType t = model.Member(m).type;
+        if (IsShoulder(t)) shoulders.push_back(m);
+        if (IsIntermediateWall(t)) walls.push_back(m);
       }
       for (std::size_t i = 0; i < std::min(shoulders.size(), walls.size()); ++i) {
         MemberCheckTable& sh = out.At(k, shoulders[i]);
@@ -493,7 +493,7 @@ Status CheckMembers(const AnalysisResults& results, const StructureModel& model,
       const ModelMember& mem = model.Member(m);
       MemberCheckTable& tb = out.At(k, m);
       const int n = tb.count;
-      const int t = tb.type_code;
+      const MemberType t = tb.type_code;
       // The refined maximum (no room when the member has 21 points).
       if (n + 1 <= kMaxRow && n >= 2) {
         CheckPointRecord& r = tb.Row(n + 1);
@@ -504,8 +504,8 @@ Status CheckMembers(const AnalysisResults& results, const StructureModel& model,
         r.S = ref[2];
         r.N = ref[3];
       }
-      if (box && (t == 11 || t == 12) && n >= 1) {
-        const int src = t == 11 ? 2 : 8;
+      if (box && IsIntermediateWall(t) && n >= 1) {
+        const int src = t == MemberType::kEndInnerWall ? 2 : 8;
         if (src <= members + 1) {
           const MemberSection& s2 = model.Section(src);
           auto& kk = tb.Row(n).k;
@@ -515,7 +515,7 @@ Status CheckMembers(const AnalysisResults& results, const StructureModel& model,
           kk[17] = s2.Current(23);
         }
       }
-      if (t >= 21 && t <= 23 && n >= 1) {
+      if (IsCastInPlace(t) && n >= 1) {
         // The joint record holds its bolts as the members hold their bars
         // (k6 … k9 outer, k14 … k17 inner) and their areas in k12 and k20,
         // computed from the bolt-area table when the record was built.
@@ -549,21 +549,21 @@ Status CheckMembers(const AnalysisResults& results, const StructureModel& model,
         r.k[18] += d;
         if (both_covers) r.k[10] += d;
       };
-      if (t == 11 || t == 12) {
+      if (IsIntermediateWall(t)) {
         apply_end(1, true, true);
         if (!box)
           apply_end(n, true, true);
         else
           apply_end(n, false, false);
       }
-      const bool ends = t == 1 || t == 2 || t == 13 || t == 14 || (box && (t == 3 || t == 4));
+      const bool ends = IsSideWall(t) || IsBlockBottom(t) || (box && IsBlockTop(t));
       if (ends) {
         apply_end(1, false, false);
         if (n != 1) apply_end(n, false, false);
       }
-      if (!box && t == 3) apply_end(m == 2 ? 1 : n, false, false);
-      if (t >= 15 && t <= 18) apply_end(1, false, false);
-      if (!d2 && (t == 1 || t == 2) && ValidRow(tb.s[7], n) && tb.Row(tb.s[7]).M < 0) {
+      if (!box && t == MemberType::kEndTop) apply_end(m == 2 ? 1 : n, false, false);
+      if (IsToe(t)) apply_end(1, false, false);
+      if (!d2 && IsSideWall(t) && ValidRow(tb.s[7], n) && tb.Row(tb.s[7]).M < 0) {
         CheckPointRecord& r = tb.Row(tb.s[7]);
         const double d = 1000 * SectionHeightAt(prof, r.x) - r.k[1];
         if (std::fabs(d) > 0.0001) {
@@ -571,7 +571,7 @@ Status CheckMembers(const AnalysisResults& results, const StructureModel& model,
           r.k[2] += d;
         }
       }
-      if (t == 1 || t == 2) {
+      if (IsSideWall(t)) {
         const int b = mem.block;
         if (b >= 0 && b <= kMaxBlocks) {
           const DimensionSet& bs = block_row.At(b).working_set;
@@ -603,27 +603,27 @@ Status CheckMembers(const AnalysisResults& results, const StructureModel& model,
       if (!d2) {
         set_flag(tb.s[3], &CheckPointRecord::shear_correction);
         set_flag(tb.s[7], &CheckPointRecord::shear_correction);
-        if (t == 7 || t == 8)
+        if (IsSlabSeat(t))
           for (int p = 1; p <= std::min(n + 1, kMaxRow); ++p)
             set_flag(p, &CheckPointRecord::shear_correction);
-        if (t >= 21 && t <= 23) {
+        if (IsCastInPlace(t)) {
           set_flag(3, &CheckPointRecord::shear_correction);
           set_flag(n - 2, &CheckPointRecord::shear_correction);
         }
       } else {
         auto dbl = [&](int p) { set_flag(p, &CheckPointRecord::allowable_doubling); };
-        if (t == 1 || t == 2 || t == 11 || t == 12) {
+        if (IsSideWall(t) || IsIntermediateWall(t)) {
           dbl(1);
           if (box) dbl(n);
-        } else if (t == 3 || t == 4 || t == 13 || t == 14) {
+        } else if (IsBlockTop(t) || IsBlockBottom(t)) {
           dbl(1);
           dbl(n);
-        } else if (t == 7 || t == 8) {
+        } else if (IsSlabSeat(t)) {
           dbl(1);
           dbl(2);
-        } else if (t == 9 || t == 10) {
+        } else if (IsUpperWall(t)) {
           dbl(n);
-        } else if (t >= 15 && t <= 18) {
+        } else if (IsToe(t)) {
           dbl(1);
         }
       }
@@ -647,7 +647,7 @@ Status CheckMembers(const AnalysisResults& results, const StructureModel& model,
       }
       clear_bits(s[0], kCheckShear);
       clear_bits(s[4], kCheckShear);
-      if ((t >= 1 && t <= 4) || (t >= 11 && t <= 18)) {
+      if (IsSideWall(t) || IsBlockTop(t) || IsIntermediateWall(t) || IsBottomSlab(t)) {
         if (d2) {
           for (int i : {1, 2, 5, 6}) clear_bits(s[i], kCheckBending);
         } else {
@@ -656,16 +656,17 @@ Status CheckMembers(const AnalysisResults& results, const StructureModel& model,
           clear_bits(s[3], kCheckBending);
           clear_bits(s[7], kCheckBending);
         }
-        if (t != 12 && ValidRow(n + 1, n) && tb.Row(n + 1).M < 0) clear_bits(n + 1, kCheckBending);
-      } else if (t == 5 || t == 6) {
+        if (t != MemberType::kMidWall && ValidRow(n + 1, n) && tb.Row(n + 1).M < 0)
+          clear_bits(n + 1, kCheckBending);
+      } else if (IsShoulder(t)) {
         for (int p = 1; p <= std::min(n + 1, kMaxRow); ++p) set_bits(p, kCheckBending);
-      } else if (t == 7 || t == 8) {
+      } else if (IsSlabSeat(t)) {
         clear_bits(1, kCheckShear);
         if (ValidRow(1, n) && tb.Row(1).M >= 0) clear_bits(1, kCheckBending);
         set_bits(2, kCheckShear);
         for (int p = 3; p <= std::min(n + 1, kMaxRow); ++p) set_bits(p, 0);
         if (!d2) set_bits(s[0], kCheckShear);
-      } else if (t == 19 || t == 20) {
+      } else if (IsTopSlab(t)) {
         if (d2) {
           clear_bits(1, kCheckBending);
           clear_bits(n, kCheckBending);
@@ -673,7 +674,7 @@ Status CheckMembers(const AnalysisResults& results, const StructureModel& model,
           set_bits(1, 0);
           set_bits(n, 0);
         }
-      } else if (t >= 21 && t <= 23) {
+      } else if (IsCastInPlace(t)) {
         for (int p : {1, 2, n - 1, n}) set_bits(p, kCheckBending);
         set_bits(3, kCheckShear);
         set_bits(n - 2, kCheckShear);
@@ -682,14 +683,14 @@ Status CheckMembers(const AnalysisResults& results, const StructureModel& model,
             if (ValidRow(p, n) && p <= n) tb.Row(p).k = tb.Row(1).k;
       }
       // The maximum row is a bending row (and keeps a bending bit removed above).
-      if (t == 7 || t == 8)
+      if (IsSlabSeat(t))
         set_bits(n + 1, 0);
       else
         clear_bits(n + 1, kCheckShear);
       for (int p = 0; p <= std::min(n + 1, kMaxRow); ++p) {
         CheckPointRecord& r = tb.Row(p);
         r.l2_shear_check = k == 2 && in.seismic_coefficient_method && in.Cs < 1 &&
-                           (r.check_bits & kCheckShear) && t != 7 && t != 8 && t != 19 && t != 20;
+                           (r.check_bits & kCheckShear) && !IsSlabSeat(t) && !IsTopSlab(t);
       }
 
       // Evaluation.

@@ -21,9 +21,9 @@ constexpr int kCheckTableRows = 21;  // rows after row 0
 constexpr int kCheckTableMembers = kMaxMembers + 1;
 
 // Check group of a member type code (0 when the code has none).
-int CheckGroupOf(int type_code);
+int CheckGroupOf(MemberType type_code);
 // Material column (1 block part, 2 top slab, 3 bottom slab) of a type code.
-int MaterialColumnOf(int type_code);
+int MaterialColumnOf(MemberType type_code);
 
 // The check table of one member in one combination. Row 0's header values
 // are kept as fields; rows 1 .. count are the output points, count + 1 the
@@ -31,7 +31,7 @@ int MaterialColumnOf(int type_code);
 struct MemberCheckTable {
   int max_index = 0;
   int count = 0;
-  int type_code = 0;
+  MemberType type_code = MemberType::kNone;
   double length = 0;
   std::array<int, 8> s{};  // point-of-interest rows s0 .. s7 (0 = none)
   int partner = 0;         // box layout: the paired shoulder / wall member

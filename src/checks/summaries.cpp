@@ -39,27 +39,27 @@ void Label(MemberCheckTable& tb, int model_layout, int block_kind) {
     if (r == s[1] || r == s[5]) put(r, "2･d");
     if (r == s[3] || r == s[7]) put(r, "h/2");
   }
-  const int t = tb.type_code;
+  const MemberType t = tb.type_code;
   const bool box = model_layout == 1;
-  if ((t >= 1 && t <= 2) || (t >= 5 && t <= 6) || (t >= 9 && t <= 12)) {
+  if (IsUpright(t)) {
     put(1, "下端部");
     put(n, "上端部");
-  } else if (t == 7 || t == 8) {
+  } else if (IsSlabSeat(t)) {
     put(1, "端部");
-  } else if (t >= 15 && t <= 18) {
+  } else if (IsToe(t)) {
     put(1, "端部");
     put(n, "端部");
-  } else if (t == 3) {
+  } else if (t == MemberType::kEndTop) {
     if (box) {
       put(1, block_kind == 1 ? "外端部" : "内端部");
       put(n, block_kind == 1 ? "内端部" : "外端部");
     }
-  } else if (t == 13) {
+  } else if (t == MemberType::kEndBottom) {
     if (box) {
       put(1, block_kind == 1 ? "内端部" : "外端部");
       put(n, block_kind == 1 ? "外端部" : "内端部");
     }
-  } else if (t >= 21 && t <= 23) {
+  } else if (IsCastInPlace(t)) {
     put(1, "左端部");
     // The inner rows exist only when the member has them all.
     if (n >= 6) {
@@ -348,7 +348,7 @@ std::string WriteCheckDumps(const std::string& work_dir, const MemberCheckTables
           line.clear();
           AppendInt(line, 4, e.member);
           line += ",(";
-          AppendInt(line, 2, tb.type_code);
+          AppendInt(line, 2, MemberTypeCode(tb.type_code));
           line += "),";
           for (int r : rows) {
             AppendFixed(line, 8, 3, Valid(r, tb.count) ? value(tb.Row(r), q) : 0.0);
@@ -388,8 +388,8 @@ std::string WriteCheckDumps(const std::string& work_dir, const MemberCheckTables
       }
     }
     const MemberSection& sec = model.Section(m);
-    std::string line =
-        Format("%2d,[%2d],%-20s", m, tb.type_code, CheckGroupName(CheckGroupOf(tb.type_code)));
+    std::string line = Format("%2d,[%2d],%-20s", m, MemberTypeCode(tb.type_code),
+                              CheckGroupName(CheckGroupOf(tb.type_code)));
     const std::pair<const char*, int> amounts[] = {{",iAs=,", RealToInt(sec.Current(20))},
                                                    {",oAs=,", RealToInt(sec.Current(12))},
                                                    {", Mz=,", RealToInt(Mz)},

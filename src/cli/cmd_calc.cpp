@@ -39,12 +39,12 @@ std::string U(const char* cp932) {
 }
 
 // The member type's name (cp932).
-std::string TypeNameCp932(int type_code) {
+std::string TypeNameCp932(MemberType type_code) {
   const char* name = CheckGroupName(CheckGroupOf(type_code));
-  return (name && *name) ? std::string(name) : Format("type %d", type_code);
+  return (name && *name) ? std::string(name) : Format("type %d", MemberTypeCode(type_code));
 }
 
-std::string TypeName(int type_code) {
+std::string TypeName(MemberType type_code) {
   return U(TypeNameCp932(type_code).c_str());
 }
 
@@ -190,7 +190,8 @@ std::string BuildJson(const std::string& project_utf8, const CalcRun& run,
   s += "],\n  \"members\": [\n";
   for (std::size_t i = 0; i < verdicts.size(); ++i) {
     const MemberVerdict& v = verdicts[i];
-    s += Format("    {\"member\": %d, \"type\": %d, \"type_name\": ", v.member, v.type_code) +
+    s += Format("    {\"member\": %d, \"type\": %d, \"type_name\": ", v.member,
+                MemberTypeCode(v.type_code)) +
          JsonString(TypeName(v.type_code)) +
          Format(", \"combination\": %d, \"combination_name\": ", v.combination) +
          JsonString(U(CombinationName(v.combination))) +
@@ -247,10 +248,11 @@ void PrintVerdicts(const CalcRun& run, const std::vector<MemberVerdict>& verdict
   std::printf("%s\n",
               U("部材  種別                      組合せ  照査比    照査      判定").c_str());
   for (const MemberVerdict& v : verdicts) {
-    std::printf("%4d  %s  %s  %8.3f  %s  %s\n", v.member,
-                Cell(TypeNameCp932(v.type_code) + Format(" (%d)", v.type_code), 24).c_str(),
-                Cell(CombinationName(v.combination), 6).c_str(), v.ratio,
-                Cell(GovernsName(v.governs), 8).c_str(), v.ok ? "O.K." : "N.G.");
+    std::printf(
+        "%4d  %s  %s  %8.3f  %s  %s\n", v.member,
+        Cell(TypeNameCp932(v.type_code) + Format(" (%d)", MemberTypeCode(v.type_code)), 24).c_str(),
+        Cell(CombinationName(v.combination), 6).c_str(), v.ratio,
+        Cell(GovernsName(v.governs), 8).c_str(), v.ok ? "O.K." : "N.G.");
   }
   std::printf("%s %s\n", U("横方向継手:").c_str(),
               tj == Verdict::kNotChecked ? U("未照査").c_str() : VerdictText(tj));

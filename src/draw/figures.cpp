@@ -385,34 +385,34 @@ void DrawMemberNumbers(PrintEngine& pe, const Figure& fig) {
     const double mx = (xi + xj) / 2, my = (yi + yj) / 2;
     const double n = static_cast<double>(t.size());
     switch (s.Member(m).type) {
-      case 1:
+      case MemberType::kLeftWall:
         TextAtWorld(pe, mx - n * h / 2, my + h / 2, t);
         break;
-      case 2:
-      case 9:
-      case 10:
-      case 11:
-      case 12:
-      case 28:
+      case MemberType::kRightWall:
+      case MemberType::kEndUpperWall:
+      case MemberType::kMidUpperWall:
+      case MemberType::kEndInnerWall:
+      case MemberType::kMidWall:
+      case MemberType::kColumnBase:
         TextAtWorld(pe, mx + h / 4, std::max(my + h / 2, h), t);
         break;
-      case 3:
-      case 4:
-      case 7:
-      case 8:
-      case 19:
-      case 20:
+      case MemberType::kEndTop:
+      case MemberType::kMidTop:
+      case MemberType::kSeatLeft:
+      case MemberType::kSeatRight:
+      case MemberType::kTopSlab:
+      case MemberType::kTopSlab2:
         pe.TextWorld(TextAlign::kBottomCentre, mx, my + 0.2 * h, t);
         break;
-      case 13:
-      case 14:
-      case 15:
-      case 16:
-      case 17:
-      case 18:
-      case 21:
-      case 22:
-      case 23:
+      case MemberType::kEndBottom:
+      case MemberType::kMidBottom:
+      case MemberType::kLeftToe:
+      case MemberType::kMidToeLeft:
+      case MemberType::kMidToeRight:
+      case MemberType::kRightToe:
+      case MemberType::kCastSlab:
+      case MemberType::kCastSlab2:
+      case MemberType::kCastSlab3:
         pe.TextWorld(TextAlign::kBottomCentre, mx, my - 1.2 * h, t);
         break;
       default:
@@ -470,11 +470,11 @@ void DrawNodeNumbers(PrintEngine& pe, const Figure& fig) {
       const std::string t = Format("%d", k);
       const bool steep = std::fabs(s.Node(mem.node_i).x - s.Node(mem.node_j).x) <=
                          std::fabs(s.Node(mem.node_i).y - s.Node(mem.node_j).y);
-      if (n.y >= top && (!steep || mem.type == 1 || mem.type == 2 || n.y > 0.1))
+      if (n.y >= top && (!steep || IsSideWall(mem.type) || n.y > 0.1))
         pe.TextWorld(TextAlign::kBottomCentre, n.x, n.y + 0.4 * h, t);
       else if (n.y <= 0.01)
         pe.TextWorld(TextAlign::kTopCentre, n.x, n.y - 0.4 * h, t);
-      else if (mem.type == 1)
+      else if (mem.type == MemberType::kLeftWall)
         pe.TextWorld(TextAlign::kMiddleRight, n.x - 0.4 * h, n.y, t);
       else
         pe.TextWorld(TextAlign::kMiddleLeft, n.x + 0.4 * h, n.y, t);

@@ -158,9 +158,9 @@ std::vector<FigureLabel> DrawForceDiagram(PrintEngine& pe, const Figure& fig,
     }
     const bool steep = std::fabs(xi - xj) <= std::fabs(yi - yj);
     const double s = steep ? (b == kCompM ? 1 : -1) : (b == kCompM ? -1 : 1);
-    const int type = mem ? mem->type : 0;
-    // No diagram, no labels: type 28 and members with fewer than two points.
-    if (type == 28 || n < 2) continue;
+    const MemberType type = mem ? mem->type : MemberType::kNone;
+    // No diagram, no labels: column bases and members with fewer than two points.
+    if (type == MemberType::kColumnBase || n < 2) continue;
     const bool flat = std::fabs(yi - yj) < 0.1;
     double byi = yi, byj = yj;
     if (flat && yi > 1.0) byi = byj = FH;
@@ -191,12 +191,12 @@ std::vector<FigureLabel> DrawForceDiagram(PrintEngine& pe, const Figure& fig,
         if (font_angle != 0) lm = LabelFont(pe, 0, 0), font_angle = 0;
         const double h = lm.height, w = lm.pitch;
         y += h / 2;
-        if (type >= 9 && type <= 12) {
+        if (IsInnerWall(type)) {
           y = std::max(std::min(y, FH), h);
           x = std::max(x, xi + w);
-        } else if (type == 1) {
+        } else if (type == MemberType::kLeftWall) {
           x = std::min(x, xi) - (bytes + 3) * w;
-        } else if (type == 2) {
+        } else if (type == MemberType::kRightWall) {
           x = std::max(x, xi + 4 * w);
         }
       } else {
@@ -210,18 +210,28 @@ std::vector<FigureLabel> DrawForceDiagram(PrintEngine& pe, const Figure& fig,
         const bool first = p == 1, last = p == n;
         if (x > 0.01 && x < FW - 0.01 && !fig.longitudinal) {
           if (!box) {
-            if ((type == 7 && last) || (type == 16 && first)) shift = -h / 2;
-            if ((type == 8 && first) || (type == 17 && last)) shift = h / 2;
+            if ((type == MemberType::kSeatLeft && last) ||
+                (type == MemberType::kMidToeLeft && first))
+              shift = -h / 2;
+            if ((type == MemberType::kSeatRight && first) ||
+                (type == MemberType::kMidToeRight && last))
+              shift = h / 2;
           } else {
-            if ((type == 3 || type == 4 || type == 7 || type == 16) && last) shift = -h / 2;
-            if ((type == 3 || type == 4 || type == 8 || type == 17) && first) shift = h / 2;
-            if ((type == 13 || type == 14) && last) shift = h / 2;
-            if ((type == 13 || type == 14) && first) shift = -h / 2;
+            if ((IsBlockTop(type) || type == MemberType::kSeatLeft ||
+                 type == MemberType::kMidToeLeft) &&
+                last)
+              shift = -h / 2;
+            if ((IsBlockTop(type) || type == MemberType::kSeatRight ||
+                 type == MemberType::kMidToeRight) &&
+                first)
+              shift = h / 2;
+            if (IsBlockBottom(type) && last) shift = h / 2;
+            if (IsBlockBottom(type) && first) shift = -h / 2;
           }
         }
         if (fig.longitudinal) {
-          if (type == 19) shift = first ? h / 2 : last ? -h / 2 : 0;
-          if (type == 21) shift = first ? -h / 2 : last ? h / 2 : 0;
+          if (type == MemberType::kTopSlab) shift = first ? h / 2 : last ? -h / 2 : 0;
+          if (type == MemberType::kCastSlab) shift = first ? -h / 2 : last ? h / 2 : 0;
         }
         x += shift;
         x -= h / 2;

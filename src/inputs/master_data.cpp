@@ -10,6 +10,7 @@
 #include "core/cp932.h"
 #include "core/fileio.h"
 #include "core/number.h"
+#include "inputs/member_type.h"
 #include "inputs/xls_reader.h"
 
 namespace vaultra {
@@ -456,44 +457,8 @@ void ReadPcSizes(const std::vector<std::string>& lines, MasterData& md,
 
 std::array<std::string, kMemberTypeNameCount> MemberTypeNames() {
   std::array<std::string, kMemberTypeNameCount> names;
-  for (int i = 0; i <= 31; ++i) names[i] = Format("(%d)", i);
-  static constexpr struct {
-    int code;
-    const char* name;
-  } kNames[] = {
-      {1, "左端ﾌﾞﾛｯｸ側壁"},
-      {2, "右端ﾌﾞﾛｯｸ側壁"},
-      {3, "端部ﾌﾞﾛｯｸ頂版"},
-      {4, "中間ﾌﾞﾛｯｸ頂版"},
-      {5, "ﾌﾞﾛｯｸ左肩落部"},
-      {6, "ﾌﾞﾛｯｸ右肩落部"},
-      {7, "ｽﾗﾌﾞ掛部(左)"},
-      {8, "ｽﾗﾌﾞ掛部(右)"},
-      {9, "端部ﾌﾞﾛｯｸ上内壁"},
-      {10, "中間ﾌﾞﾛｯｸの上壁"},
-      {11, "端部ﾌﾞﾛｯｸ内壁"},
-      {12, "中間ﾌﾞﾛｯｸの壁"},
-      {13, "端部ﾌﾞﾛｯｸ底版"},
-      {14, "中間ﾌﾞﾛｯｸ底版"},
-      {15, "左側壁底版張出部"},
-      {16, "中壁底版左張出部"},
-      {17, "中壁底版右張出部"},
-      {18, "右側壁底版張出部"},
-      {19, "頂版ｽﾗﾌﾞ"},
-      {20, "頂版ｽﾗﾌﾞ(2)"},
-      {21, "現場打ちｽﾗﾌﾞ"},
-      {22, "現場打ちｽﾗﾌﾞ(2)"},
-      {23, "現場打ちｽﾗﾌﾞ(3)"},
-      {24, "ハンチ"},
-      {25, "ﾌﾞﾛｯｸ下ｲﾝﾊﾞｰﾄｺﾝｸﾘｰﾄ"},
-      {26, "ﾌﾞﾛｯｸ間ｲﾝﾊﾞｰﾄｺﾝｸﾘｰﾄ"},
-      {27, "ﾌﾞﾛｯｸ間ｲﾝﾊﾞｰﾄｺﾝ.(2)"},
-      {28, "柱底(0.1mm)"},
-      {30, "底版インサート"},
-      {31, "(頂 版 部 材)"},
-      {32, "(底 版 部 材)"},
-  };
-  for (const auto& n : kNames) names[n.code] = TruncateBytes(n.name, kMemberTypeNameMax);
+  for (int i = 0; i < kMemberTypeNameCount; ++i)
+    names[i] = TruncateBytes(MemberTypeName(i), kMemberTypeNameMax);
   return names;
 }
 

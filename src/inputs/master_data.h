@@ -156,6 +156,9 @@ struct MasterData {
   double BarAreaMm2(int d) const { return 100.0 * AreaByDiameter(d); }
   double BoltAreaMm2(int d) const { return 100.0 * AreaByBoltSize(d); }
   const std::string& MemberTypeName(int code) const;
+  const std::string& MemberTypeName(MemberType t) const {
+    return MemberTypeName(MemberTypeCode(t));
+  }
 
   // The arrangement the section records use for a code: the last record of
   // that name, record 1 when none has it.

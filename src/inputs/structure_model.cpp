@@ -6,7 +6,7 @@ void ClearStructureModel(StructureModel& model) {
   model = StructureModel{};
 }
 
-int AppendMember(StructureModel& model, int block, int type, int node_i, int node_j) {
+int AppendMember(StructureModel& model, int block, MemberType type, int node_i, int node_j) {
   if (node_i == 0 || node_j == 0 || model.member_count >= kMaxMembers) return 0;
   const int k = ++model.member_count;
   ModelMember& mb = model.Member(k);

@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <vector>
 
+#include "inputs/member_type.h"
+
 namespace vaultra {
 
 // Capacities of the tables. A count read from a file or produced by a
@@ -126,7 +128,7 @@ struct ModelMember {
   int node_j = 0;
   int code_i = 0;  // 0 rigid, 1 pin
   int code_j = 0;
-  int type = 0;                               // member type code 1..32
+  MemberType type = MemberType::kNone;        // member type (code 1..32 in the files)
   int poi_flag = 0;                           // points-of-interest flag 0/1
   int mirrored = 0;                           // laid from the right-hand or upper side of its block
   std::array<int, kMemberSpareInts> spare{};  // carried and saved, not used by generation
@@ -224,6 +226,6 @@ void ClearStructureModel(StructureModel& model);
 // Appends a member between two existing nodes with its number, block and
 // type, every other field cleared; returns its number, or 0 when a node is
 // missing or the member table is full.
-int AppendMember(StructureModel& model, int block, int type, int node_i, int node_j);
+int AppendMember(StructureModel& model, int block, MemberType type, int node_i, int node_j);
 
 }  // namespace vaultra

@@ -50,13 +50,13 @@ void FillFrameModel(FrameModel& f, const StructureModel& m, Direction dir, int f
     fm.name = in.master ? TruncateBytes(in.master->MemberTypeName(mb.type), kFrameMemberNameBytes)
                         : std::string();
     if (dir == kTransverse)
-      fm.material = (mb.type == 19 || mb.type == 20) ? 2 : (mb.type >= 21 && mb.type <= 23) ? 3 : 1;
+      fm.material = IsTopSlab(mb.type) ? 2 : IsCastInPlace(mb.type) ? 3 : 1;
     else
-      fm.material = (mb.type == 1 || mb.type == 2) ? 4 : (mb.type >= 21 && mb.type <= 23) ? 3 : 1;
+      fm.material = IsSideWall(mb.type) ? 4 : IsCastInPlace(mb.type) ? 3 : 1;
     f.members.Add(fm);
     int parts = 4;
     if (dir == kTransverse && mb.length <= 1.4) parts = 2;
-    if (dir == kLongitudinal && (mb.type == 1 || mb.type == 2 || mb.type == 12)) parts = 8;
+    if (dir == kLongitudinal && (IsSideWall(mb.type) || mb.type == MemberType::kMidWall)) parts = 8;
     f.equal_divisions.Add({k, k, parts});
   }
   // Specified positions at the points of interest (transverse only).
@@ -102,10 +102,11 @@ void FillFrameModel(FrameModel& f, const StructureModel& m, Direction dir, int f
     sc.number = n;
     sc.name = kSpringNames[n];
     for (int k = 1; k <= m.member_count; ++k) {
-      const int t = m.Member(k).type;
-      if ((t >= 13 && t <= 18) || (t >= 21 && t <= 23))
+      const MemberType t = m.Member(k).type;
+      if (IsBottomMember(t))
         sc.springs.Add({k, sp.kv[l], bottom_only ? 0.0 : sp.ksb[l]});
-      else if ((t == 1 && both_walls) || (t == 2 && !bottom_only))
+      else if ((t == MemberType::kLeftWall && both_walls) ||
+               (t == MemberType::kRightWall && !bottom_only))
         sc.springs.Add({k, sp.kh[l], sp.kss[l]});
     }
     f.spring_cases.Add(sc);

@@ -22,8 +22,8 @@ struct MemberMaker {
   StructureModel& m;
   bool ok = true;
 
-  int Add(int block, int type, double xi, double yi, double xj, double yj, int code_node_i = 0,
-          int code_node_j = 0) {
+  int Add(int block, MemberType type, double xi, double yi, double xj, double yj,
+          int code_node_i = 0, int code_node_j = 0) {
     if (!ok) return 0;
     if (m.member_count >= kMaxMembers) {
       ok = false;
@@ -72,14 +72,14 @@ bool FrameIsClosed(const StructureModel& m, std::string* error) {
 void PlaceJointRecord(StructureModel& m) {
   const int count = m.member_count;
   for (int k = count; k >= 1; --k) {
-    const int type = m.Member(k).type;
-    if (type >= 21 && type <= 23) {
+    const MemberType type = m.Member(k).type;
+    if (IsCastInPlace(type)) {
       ModelMember& joint = m.Member(count + 1);
       joint = m.Member(k);
       joint.number = count + 1;
-      joint.type = 30;
+      joint.type = MemberType::kBottomInsert;
       joint.length = 1.0;
-      m.last_member_of_type[30] = count + 1;
+      m.last_member_of_type[MemberTypeCode(MemberType::kBottomInsert)] = count + 1;
       return;
     }
   }
@@ -110,11 +110,11 @@ double AddSlabSpan(MemberMaker& mk, const BlockRow& r, int s, double u, double y
          Format("スラブ %d の掛部とスラブの長さが正になりません。寸法を見直して下さい。", s));
     return -1;
   }
-  mk.Add(s - 1, 8, u, y, u1, y);
+  mk.Add(s - 1, MemberType::kSeatRight, u, y, u1, y);
   if (mk.ok) mk.Last().code_j = 1;
-  mk.Add(s, 19, u1, y, u2, y);
+  mk.Add(s, MemberType::kTopSlab, u1, y, u2, y);
   if (mk.ok) mk.Last().code_i = mk.Last().code_j = 1;
-  mk.Add(s + 1, 7, u2, y, u3, y);
+  mk.Add(s + 1, MemberType::kSeatLeft, u2, y, u3, y);
   if (mk.ok) {
     mk.Last().code_i = 1;
     mk.Last().mirrored = 1;
@@ -128,8 +128,8 @@ double AddSlabSpan(MemberMaker& mk, const BlockRow& r, int s, double u, double y
 // the left end (which may be 0 or just below it at the frame's left wall),
 // or NaN after an error.
 double AddBottomSlabSpan(MemberMaker& mk, const BlockRow& r, int s, double u, int zone,
-                         double (DimensionSet::*overhang)() const, int right_type, int left_type,
-                         std::string* error) {
+                         double (DimensionSet::*overhang)() const, MemberType right_type,
+                         MemberType left_type, std::string* error) {
   const DimensionSet& ds = Dim(r, s);
   const DimensionSet& dl = Dim(r, s - 1);
   const DimensionSet& dr = Dim(r, s + 1);
@@ -141,7 +141,7 @@ double AddBottomSlabSpan(MemberMaker& mk, const BlockRow& r, int s, double u, in
     return std::nan("");
   }
   mk.Add(s + 1, right_type, u, 0, u1, 0);
-  mk.Add(zone, 21, u1, 0, u2, 0);
+  mk.Add(zone, MemberType::kCastSlab, u1, 0, u2, 0);
   if (mk.ok) mk.Last().mirrored = 1;
   mk.Add(s - 1, left_type, u2, 0, u3, 0);
   if (mk.ok) mk.Last().mirrored = 1;
@@ -303,7 +303,7 @@ bool BuildStandMembers(BlockRow& row, StructureModel& model, std::string* error)
   if (!(Y > 0))
     return Fail(error, "頂版の軸の高さが正になりません。ブロック寸法を見直して下さい。");
   MemberMaker mk{m};
-  mk.Add(1, 1, 0, 0, 0, Y, kSupportPinned);
+  mk.Add(1, MemberType::kLeftWall, 0, 0, 0, Y, kSupportPinned);
   double u = 0;
   std::vector<double> stand_axes;
   for (int s = 2; s <= n - 1; ++s) {
@@ -313,19 +313,21 @@ bool BuildStandMembers(BlockRow& row, StructureModel& model, std::string* error)
     stand_axes.push_back(u3);
     u = u3;
   }
-  mk.Add(n, 2, u, Y, u, 0, 0, kSupportRoller);
+  mk.Add(n, MemberType::kRightWall, u, Y, u, 0, 0, kSupportRoller);
   if (mk.ok) mk.Last().mirrored = 1;
   int zone = n + 1;
   for (int s = n; s >= 1; --s) {
     if (Dim(r, s).kind != kBlockSlab) continue;
-    const int right = Dim(r, s + 1).kind == kBlockRightEnd ? 18 : 16;
-    const int left = Dim(r, s - 1).kind == kBlockLeftEnd ? 15 : 17;
+    const MemberType right =
+        Dim(r, s + 1).kind == kBlockRightEnd ? MemberType::kRightToe : MemberType::kMidToeLeft;
+    const MemberType left =
+        Dim(r, s - 1).kind == kBlockLeftEnd ? MemberType::kLeftToe : MemberType::kMidToeRight;
     u = AddBottomSlabSpan(mk, r, s, u, zone++, &DimensionSet::d, right, left, error);
     if (std::isnan(u)) return false;
   }
   for (std::size_t l = 1; l + 1 <= stand_axes.size() && mk.ok; ++l) {
     const double x = stand_axes[l - 1];
-    mk.Add(2 * static_cast<int>(l) + 1, 12, x, 0, x, Y, kSupportRoller);
+    mk.Add(2 * static_cast<int>(l) + 1, MemberType::kMidWall, x, 0, x, Y, kSupportRoller);
   }
   return FinishMembers(mk, m, r, model, row, error);
 }
@@ -341,7 +343,7 @@ bool BuildBoxMembers(BlockRow& row, StructureModel& model, std::string* error) {
   if (!(Y > 0))
     return Fail(error, "頂版の軸の高さが正になりません。ブロック寸法を見直して下さい。");
   MemberMaker mk{m};
-  mk.Add(1, 1, 0, 0, 0, Y, kSupportPinned);
+  mk.Add(1, MemberType::kLeftWall, 0, 0, 0, Y, kSupportPinned);
   double u = 0;
   double t = Y;
   // Wall axes of the inner walls with the level of their seat node, so that
@@ -355,13 +357,14 @@ bool BuildBoxMembers(BlockRow& row, StructureModel& model, std::string* error) {
     const DimensionSet& dj = Dim(r, j);
     if (dj.kind != kBlockSlab) {
       if (j != 1) {
-        mk.Add(j, 5, u, t, u, Y);
+        mk.Add(j, MemberType::kLeftShoulder, u, t, u, Y);
         axes.push_back({u, t});
         t = Y;
       }
       const double width = dj.B() + dj.a();
       if (!(width > 0)) return Fail(error, Format("ブロック %d の幅が正になりません", j));
-      mk.Add(j, dj.kind == kBlockIntermediate ? 4 : 3, u, t, u + width, Y);
+      mk.Add(j, dj.kind == kBlockIntermediate ? MemberType::kMidTop : MemberType::kEndTop, u, t,
+             u + width, Y);
       u += width;
       if (j != n) {
         const double t2 = Y - (dj.f() + dj.g()) / 2;
@@ -369,7 +372,7 @@ bool BuildBoxMembers(BlockRow& row, StructureModel& model, std::string* error) {
           return Fail(
               error,
               Format("ブロック %d のスラブ掛部が底版より下になります。寸法を見直して下さい。", j));
-        mk.Add(j, 6, u, Y, u, t2);
+        mk.Add(j, MemberType::kRightShoulder, u, Y, u, t2);
         if (mk.ok) mk.Last().mirrored = 1;
         axes.push_back({u, t2});
         t = t2;
@@ -381,7 +384,7 @@ bool BuildBoxMembers(BlockRow& row, StructureModel& model, std::string* error) {
     }
   }
   if (mk.ok) mk.Last().mirrored = 1;
-  mk.Add(n, 2, u, Y, u, 0, 0, kSupportRoller);
+  mk.Add(n, MemberType::kRightWall, u, Y, u, 0, 0, kSupportRoller);
   if (mk.ok) mk.Last().mirrored = 1;
   int zone = n + 1;
   int right_bottom = 0;
@@ -390,7 +393,8 @@ bool BuildBoxMembers(BlockRow& row, StructureModel& model, std::string* error) {
     const DimensionSet& dj = Dim(r, j);
     if (dj.kind != kBlockSlab) {
       const int k =
-          mk.Add(j, dj.kind == kBlockIntermediate ? 14 : 13, u, 0, u - (dj.B() + dj.a()), 0);
+          mk.Add(j, dj.kind == kBlockIntermediate ? MemberType::kMidBottom : MemberType::kEndBottom,
+                 u, 0, u - (dj.B() + dj.a()), 0);
       if (mk.ok && dj.kind != kBlockRightEnd) mk.Last().mirrored = 1;
       if (dj.kind == kBlockRightEnd) right_bottom = k;
       if (dj.kind == kBlockLeftEnd) left_bottom = k;
@@ -399,20 +403,22 @@ bool BuildBoxMembers(BlockRow& row, StructureModel& model, std::string* error) {
       // Each overhang belongs to the box it projects from, so that its
       // thickness and the zone edges follow that box: the one next to box
       // j + 1 first, the one next to box j - 1 last.
-      u = AddBottomSlabSpan(mk, r, j, u, zone++, &DimensionSet::h, 16, 17, error);
+      u = AddBottomSlabSpan(mk, r, j, u, zone++, &DimensionSet::h, MemberType::kMidToeLeft,
+                            MemberType::kMidToeRight, error);
       if (std::isnan(u)) return false;
     }
   }
   if (!mk.ok) return Fail(error, "節点または部材の数が上限を超えるため、構造モデルを作れません");
-  if (right_bottom > 0 && right_bottom + 1 <= m.member_count) m.Member(right_bottom + 1).type = 18;
-  if (left_bottom > 1) m.Member(left_bottom - 1).type = 15;
+  if (right_bottom > 0 && right_bottom + 1 <= m.member_count)
+    m.Member(right_bottom + 1).type = MemberType::kRightToe;
+  if (left_bottom > 1) m.Member(left_bottom - 1).type = MemberType::kLeftToe;
   const int k = static_cast<int>(axes.size());
   for (int l = 1; l <= k && mk.ok; ++l) {
     const Axis& axis = axes[static_cast<std::size_t>(l - 1)];
     // The wall belongs to the box whose shoulder drop made the axis: the
     // right wall of box l (odd l) or the left wall of box l + 1 (even l).
     const int block = 2 * (l / 2) + 1;
-    const int type = (l == 1 || l == k) ? 11 : 12;
+    const MemberType type = (l == 1 || l == k) ? MemberType::kEndInnerWall : MemberType::kMidWall;
     if (l % 2 == 1) {
       mk.Add(block, type, axis.x, axis.level, axis.x, 0, 0, kSupportRoller);
       if (mk.ok) mk.Last().mirrored = 1;
@@ -537,24 +543,24 @@ void DeriveModelQuantities(int layout, const FacilityInput& in, const BlockRow& 
       last = k;
   };
   for (int k = 1; k <= m.member_count; ++k) {
-    const int type = m.Member(k).type;
-    if (type >= 0 && type <= kMaxMemberType)
-      m.last_member_of_type[static_cast<std::size_t>(type)] = k;
-    if (type == 1) m.left_wall_member = k;
-    if (type == 2) m.right_wall_member = k;
-    if (type == 19 || type == 20) mark(k, m.first_top_slab_member, m.last_top_slab_member);
-    if (type == 3 || type == 4 || type == 7 || type == 8 || type == 19 || type == 20)
-      mark(k, m.first_top_member, m.last_top_member);
-    if ((type >= 13 && type <= 18) || (type >= 21 && type <= 23))
-      mark(k, m.first_bottom_member, m.last_bottom_member);
+    const MemberType type = m.Member(k).type;
+    const int code = MemberTypeCode(type);
+    if (code >= 0 && code <= kMaxMemberType)
+      m.last_member_of_type[static_cast<std::size_t>(code)] = k;
+    if (type == MemberType::kLeftWall) m.left_wall_member = k;
+    if (type == MemberType::kRightWall) m.right_wall_member = k;
+    if (IsTopSlab(type)) mark(k, m.first_top_slab_member, m.last_top_slab_member);
+    if (IsTopMember(type)) mark(k, m.first_top_member, m.last_top_member);
+    if (IsBottomMember(type)) mark(k, m.first_bottom_member, m.last_bottom_member);
   }
-  if (m.member_count + 1 <= kMaxMembers + 1 && m.Member(m.member_count + 1).type == 30)
-    m.last_member_of_type[30] = m.member_count + 1;
+  if (m.member_count + 1 <= kMaxMembers + 1 &&
+      m.Member(m.member_count + 1).type == MemberType::kBottomInsert)
+    m.last_member_of_type[MemberTypeCode(MemberType::kBottomInsert)] = m.member_count + 1;
   // 5. Depths of the axes.
   const ModelMember* axis_member = nullptr;
   for (int k = 1; k <= m.member_count; ++k) {
     const ModelMember& mb = m.Member(k);
-    if (box ? mb.type == 1 : mb.type == 19) axis_member = &mb;
+    if (box ? mb.type == MemberType::kLeftWall : mb.type == MemberType::kTopSlab) axis_member = &mb;
     if (box && axis_member) break;
   }
   double half = 0;
@@ -569,7 +575,7 @@ void DeriveModelQuantities(int layout, const FacilityInput& in, const BlockRow& 
   for (WallEntry& w : m.walls) w = WallEntry{};
   for (int k = 1; k <= m.member_count && m.wall_count < kMaxWalls; ++k) {
     const ModelMember& mb = m.Member(k);
-    if (mb.type != 1 && mb.type != 2 && mb.type != 11 && mb.type != 12) continue;
+    if (!IsWall(mb.type)) continue;
     const DimensionSet& s = row.At(mb.block).working_set;
     m.walls.at(static_cast<std::size_t>(++m.wall_count)) = {m.Node(mb.node_i).x, s.a(), s.b()};
   }

@@ -69,7 +69,9 @@ class Generator {
     return row_.At(std::clamp(k, 1, kMaxBlocks)).working_set;
   }
   const ModelMember& Mb(int k) const { return m_.Member(k); }
-  int TypeOf(int k) const { return k >= 1 && k <= m_.member_count ? m_.Member(k).type : 0; }
+  MemberType TypeOf(int k) const {
+    return k >= 1 && k <= m_.member_count ? m_.Member(k).type : MemberType::kNone;
+  }
   bool Usable(int k) const {
     return k >= 1 && k <= m_.member_count && m_.Member(k).length >= 0.001;
   }
@@ -111,51 +113,51 @@ void Generator::SelfWeight(int level) {
     const DimensionSet& next = Dims(mb.block + 1);
     double ti = 0, tj = 0, g = g1;
     switch (mb.type) {
-      case 1:
+      case MemberType::kLeftWall:
         ti = cur.b(), tj = cur.a();
         break;
-      case 2:
+      case MemberType::kRightWall:
         ti = cur.a(), tj = cur.b();
         break;
-      case 3:
-      case 4:
+      case MemberType::kEndTop:
+      case MemberType::kMidTop:
         ti = tj = cur.f();
         break;
-      case 5:
-      case 6:
-      case 9:
-      case 10:
-      case 11:
-      case 12:
+      case MemberType::kLeftShoulder:
+      case MemberType::kRightShoulder:
+      case MemberType::kEndUpperWall:
+      case MemberType::kMidUpperWall:
+      case MemberType::kEndInnerWall:
+      case MemberType::kMidWall:
         ti = tj = cur.a();
         break;
-      case 7:
+      case MemberType::kSeatLeft:
         ti = tj = cur.g() + prev.b();
         break;
-      case 8:
+      case MemberType::kSeatRight:
         ti = tj = cur.g() + next.b();
         break;
-      case 13:
-      case 14:
-      case 15:
-      case 16:
-      case 17:
-      case 18:
+      case MemberType::kEndBottom:
+      case MemberType::kMidBottom:
+      case MemberType::kLeftToe:
+      case MemberType::kMidToeLeft:
+      case MemberType::kMidToeRight:
+      case MemberType::kRightToe:
         ti = tj = cur.c();
         break;
-      case 19:
-      case 20:
+      case MemberType::kTopSlab:
+      case MemberType::kTopSlab2:
         ti = tj = cur.b();
         break;
-      case 21:
-      case 22:
-      case 23:
+      case MemberType::kCastSlab:
+      case MemberType::kCastSlab2:
+      case MemberType::kCastSlab3:
         ti = tj = cur.b(), g = mat.Column(3).gamma_c;
         break;
       default:
         continue;
     }
-    if (mb.type == 9 || mb.type == 10) {
+    if (IsUpperWall(mb.type)) {
       if (mb.mirrored)
         Add(kLoadDistGlobalY, k, 0, -cur.d() * g, 0, cur.f() / 2, 0);
       else
@@ -196,9 +198,8 @@ void Generator::CoverAndStatic(int case_no, int level) {
       if (grp >= 1 && grp <= static_cast<int>(cover.size()))
         pv = cover[static_cast<std::size_t>(grp - 1)].pv;
     } else {
-      const int ty = Mb(k).type;
-      if ((ty == 3 || ty == 4 || ty == 7 || ty == 8 || ty == 19 || ty == 20) && !cover.empty())
-        pv = cover[0].pv;
+      const MemberType ty = Mb(k).type;
+      if (IsTopMember(ty) && !cover.empty()) pv = cover[0].pv;
     }
     if (pv > 0) Add(kLoadDistGlobalY, k, 0, -pv, -pv);
   }
@@ -208,11 +209,12 @@ void Generator::Surcharge() {
   const double q = dir_ == kTransverse ? lr_.q : lr_.q_longitudinal;
   for (int k = 1; k <= m_.member_count; ++k) {
     if (!Usable(k)) continue;
-    const int ty = Mb(k).type;
-    if (ty == 1 && lr_.kah * q != 0) Add(kLoadDistGlobalX, k, 0, lr_.kah * q, lr_.kah * q);
-    if (ty == 2 && lr_.kah * q != 0) Add(kLoadDistGlobalX, k, 0, -lr_.kah * q, -lr_.kah * q);
-    if ((ty == 3 || ty == 4 || ty == 7 || ty == 8 || ty == 19 || ty == 20) && q != 0)
-      Add(kLoadDistGlobalY, k, 0, -q, -q);
+    const MemberType ty = Mb(k).type;
+    if (ty == MemberType::kLeftWall && lr_.kah * q != 0)
+      Add(kLoadDistGlobalX, k, 0, lr_.kah * q, lr_.kah * q);
+    if (ty == MemberType::kRightWall && lr_.kah * q != 0)
+      Add(kLoadDistGlobalX, k, 0, -lr_.kah * q, -lr_.kah * q);
+    if (IsTopMember(ty) && q != 0) Add(kLoadDistGlobalY, k, 0, -q, -q);
   }
 }
 
@@ -224,8 +226,8 @@ void Generator::RearWheel() {
     if (z.pw < 0.001) continue;
     for (int k = 1; k <= m_.member_count; ++k) {
       if (!Usable(k)) continue;
-      const int ty = Mb(k).type;
-      if (!(ty == 3 || ty == 4 || ty == 7 || ty == 8 || ty == 19 || ty == 20)) continue;
+      const MemberType ty = Mb(k).type;
+      if (!IsTopMember(ty)) continue;
       const double xi = m_.Node(Mb(k).node_i).x, xj = m_.Node(Mb(k).node_j).x;
       const double lo = std::min(xi, xj), hi = std::max(xi, xj);
       if (!(z.left < hi && z.right > lo)) continue;
@@ -260,27 +262,27 @@ void Generator::ExternalWater() {
     if (dir_ == kTransverse) {
       ref = Dims(1).f();
       switch (mb.type) {
-        case 3:
-        case 4:
+        case MemberType::kEndTop:
+        case MemberType::kMidTop:
           c = Dims(mb.block).f();
           break;
-        case 7:
+        case MemberType::kSeatLeft:
           c = k > 1 ? Dims(Mb(k - 1).block).b() : 0;
           if (!box()) ref = c;
           break;
-        case 8:
+        case MemberType::kSeatRight:
           c = k < m_.member_count ? Dims(Mb(k + 1).block).b() : 0;
           if (!box()) ref = c;
           break;
-        case 19:
-        case 20:
+        case MemberType::kTopSlab:
+        case MemberType::kTopSlab2:
           c = Dims(mb.block).b();
           break;
         default:
           continue;
       }
     } else {
-      if (mb.type != 19 && mb.type != 20) continue;
+      if (!IsTopSlab(mb.type)) continue;
       c = ref = box() ? Dims(1).f() : Dims(2).b();
     }
     const double h = RoundTo3((v - gw * (c - ref / 2)) / std::max(gw, 0.1));
@@ -298,30 +300,30 @@ void Generator::InternalWater(int level) {
     if (!Usable(k)) continue;
     const ModelMember& mb = Mb(k);
     const double r = std::max(mb.length - yf - h, 0.0);
-    if (mb.type == 1) Add(kLoadDistGlobalX, k, 0, -h * gw, 0, yf, r);
-    if (mb.type == 2) Add(kLoadDistGlobalX, k, 0, 0, h * gw, r, yf);
+    if (mb.type == MemberType::kLeftWall) Add(kLoadDistGlobalX, k, 0, -h * gw, 0, yf, r);
+    if (mb.type == MemberType::kRightWall) Add(kLoadDistGlobalX, k, 0, 0, h * gw, r, yf);
     const double ab = Dims(mb.block).a();
     double d3 = 0, d4 = 0;
     switch (mb.type) {
-      case 15:
+      case MemberType::kLeftToe:
         d3 = 0, d4 = a1 / 2;
         break;
-      case 16:
+      case MemberType::kMidToeLeft:
         d3 = ab / 2, d4 = 0;
         break;
-      case 17:
+      case MemberType::kMidToeRight:
         d3 = 0, d4 = ab / 2;
         break;
-      case 18:
+      case MemberType::kRightToe:
         d3 = a1 / 2, d4 = 0;
         break;
-      case 13:
-      case 14:
+      case MemberType::kEndBottom:
+      case MemberType::kMidBottom:
         d3 = d4 = a1 / 2;
         break;
-      case 21:
-      case 22:
-      case 23:
+      case MemberType::kCastSlab:
+      case MemberType::kCastSlab2:
+      case MemberType::kCastSlab3:
         break;
       default:
         continue;
@@ -371,36 +373,36 @@ void Generator::Inertia(int level) {
     const ModelMember& mb = Mb(k);
     double d1 = 0, d2 = 0;
     switch (mb.type) {
-      case 1:
+      case MemberType::kLeftWall:
         d1 = Lo(1), d2 = U(1);
         break;
-      case 2:
+      case MemberType::kRightWall:
         d1 = U(1), d2 = Lo(1);
         break;
-      case 3:
-      case 4:
+      case MemberType::kEndTop:
+      case MemberType::kMidTop:
         d1 = d2 = U(3);
         break;
-      case 5:
-      case 6:
-      case 11:
-      case 12:
+      case MemberType::kLeftShoulder:
+      case MemberType::kRightShoulder:
+      case MemberType::kEndInnerWall:
+      case MemberType::kMidWall:
         d1 = mb.mirrored ? U(12) : Lo(12);
         d2 = mb.mirrored ? Lo(12) : U(12);
         if (box()) {
           const bool seat_at_i =
-              (mb.type == 11 || mb.type == 12) ? mb.mirrored != 0 : mb.mirrored == 0;
+              (IsIntermediateWall(mb.type)) ? mb.mirrored != 0 : mb.mirrored == 0;
           (seat_at_i ? d1 : d2) = wm;
         }
         break;
-      case 7:
-        d1 = d2 = TypeOf(k - 1) == 19 ? U(7) : U8();
+      case MemberType::kSeatLeft:
+        d1 = d2 = TypeOf(k - 1) == MemberType::kTopSlab ? U(7) : U8();
         break;
-      case 8:
-        d1 = d2 = TypeOf(k + 1) == 19 ? U(7) : U8();
+      case MemberType::kSeatRight:
+        d1 = d2 = TypeOf(k + 1) == MemberType::kTopSlab ? U(7) : U8();
         break;
-      case 9:
-      case 10:
+      case MemberType::kEndUpperWall:
+      case MemberType::kMidUpperWall:
         d1 = mb.mirrored ? U(10) : Lo(10);
         d2 = mb.mirrored ? Lo(10) : U(10);
         {
@@ -411,21 +413,21 @@ void Generator::Inertia(int level) {
             Add(kLoadDistGlobalX, k, 0, 0, U(24), 0, f / 2);
         }
         break;
-      case 13:
-      case 14:
-      case 15:
-      case 16:
-      case 17:
-      case 18:
+      case MemberType::kEndBottom:
+      case MemberType::kMidBottom:
+      case MemberType::kLeftToe:
+      case MemberType::kMidToeLeft:
+      case MemberType::kMidToeRight:
+      case MemberType::kRightToe:
         d1 = d2 = U(13);
         break;
-      case 19:
-      case 20:
-        d1 = d2 = U(mb.type);
+      case MemberType::kTopSlab:
+      case MemberType::kTopSlab2:
+        d1 = d2 = U(MemberTypeCode(mb.type));
         break;
-      case 21:
-      case 22:
-      case 23:
+      case MemberType::kCastSlab:
+      case MemberType::kCastSlab2:
+      case MemberType::kCastSlab3:
         d1 = d2 = U(21);
         break;
       default:
@@ -449,7 +451,7 @@ void Generator::Shear(int level) {
       Add(kLoadDistGlobalX, m_.first_top_member, last, tu, tu);
     } else {
       for (int k = m_.first_top_member; k <= last; ++k)
-        if (Usable(k) && TypeOf(k) != 5 && TypeOf(k) != 6) Add(kLoadDistGlobalX, k, 0, tu, tu);
+        if (Usable(k) && !IsShoulder(TypeOf(k))) Add(kLoadDistGlobalX, k, 0, tu, tu);
     }
   }
   if (rdm() && m_.first_bottom_member > 0)
@@ -465,8 +467,8 @@ void Generator::Hydrodynamic(int level) {
   for (int k = 1; k <= m_.member_count; ++k) {
     if (!Usable(k)) continue;
     const ModelMember& mb = Mb(k);
-    const bool inner = mb.type >= 9 && mb.type <= 12;
-    if (!(mb.type == 1 || mb.type == 2 || inner)) continue;
+    const bool inner = IsInnerWall(mb.type);
+    if (!(IsSideWall(mb.type) || inner)) continue;
     if (inner && dir_ == kLongitudinal) continue;
     const ModelNode& ni = m_.Node(mb.node_i);
     const ModelNode& nj = m_.Node(mb.node_j);

@@ -15,7 +15,8 @@ const DimensionSet& Dims(const BlockRow& row, int k) {
   return row.At(std::clamp(k, 1, kMaxBlocks)).working_set;
 }
 
-int AddMember(StructureModel& lm, int type, int ni, int nj, int code_i, int code_j, int poi) {
+int AddMember(StructureModel& lm, MemberType type, int ni, int nj, int code_i, int code_j,
+              int poi) {
   const int k = AppendMember(lm, 1, type, ni, nj);
   if (k == 0) return 0;
   ModelMember& mb = lm.Member(k);
@@ -25,8 +26,8 @@ int AddMember(StructureModel& lm, int type, int ni, int nj, int code_i, int code
   return k;
 }
 
-int BlockOfLast(const StructureModel& tm, int type, int fallback) {
-  const int m = tm.last_member_of_type[static_cast<std::size_t>(type)];
+int BlockOfLast(const StructureModel& tm, MemberType type, int fallback) {
+  const int m = tm.last_member_of_type[static_cast<std::size_t>(MemberTypeCode(type))];
   return m > 0 ? tm.Member(m).block : fallback;
 }
 
@@ -58,17 +59,19 @@ void BuildLongitudinalMembers(int layout, const ModelRecord& rec, const BlockRow
 
   FindOrAddNode(lm, 0, e, 0);
   FindOrAddNode(lm, 0, 0, kSupportPinned);
-  AddMember(lm, 1, FindOrAddNode(lm, 0, 0, 0), FindOrAddNode(lm, 0, e, 0), kEndPin, kEndPin, 1);
+  AddMember(lm, MemberType::kLeftWall, FindOrAddNode(lm, 0, 0, 0), FindOrAddNode(lm, 0, e, 0),
+            kEndPin, kEndPin, 1);
   for (int k = 1; k <= N + 1; ++k)
-    AddMember(lm, 19, FindOrAddNode(lm, P(k), e, 0), FindOrAddNode(lm, P(k + 1), e, 0),
-              k == 1 ? kEndPin : 0, k == N + 1 ? kEndPin : 0, 0);
-  AddMember(lm, 2, FindOrAddNode(lm, W, e, 0), FindOrAddNode(lm, W, 0, kSupportRoller), kEndPin,
-            kEndPin, 1);
+    AddMember(lm, MemberType::kTopSlab, FindOrAddNode(lm, P(k), e, 0),
+              FindOrAddNode(lm, P(k + 1), e, 0), k == 1 ? kEndPin : 0, k == N + 1 ? kEndPin : 0, 0);
+  AddMember(lm, MemberType::kRightWall, FindOrAddNode(lm, W, e, 0),
+            FindOrAddNode(lm, W, 0, kSupportRoller), kEndPin, kEndPin, 1);
   for (int k = N + 2; k >= 2; --k)
-    AddMember(lm, 21, FindOrAddNode(lm, P(k), 0, kSupportRoller), FindOrAddNode(lm, P(k - 1), 0, 0),
-              k == N + 2 ? kEndPin : 0, k == 2 ? kEndPin : 0, 0);
+    AddMember(lm, MemberType::kCastSlab, FindOrAddNode(lm, P(k), 0, kSupportRoller),
+              FindOrAddNode(lm, P(k - 1), 0, 0), k == N + 2 ? kEndPin : 0, k == 2 ? kEndPin : 0, 0);
   for (int k = 2; k <= N + 1; ++k)
-    AddMember(lm, 12, FindOrAddNode(lm, P(k), e, 0), FindOrAddNode(lm, P(k), 0, 0), 0, 0, 0);
+    AddMember(lm, MemberType::kMidWall, FindOrAddNode(lm, P(k), e, 0),
+              FindOrAddNode(lm, P(k), 0, 0), 0, 0, 0);
   lm.depth_of_top_axis = tm.depth_of_top_axis;
   lm.depth_of_bottom_axis = tm.depth_of_top_axis + e;
   lm.real_block_count = 1;
@@ -103,10 +106,10 @@ void DeriveLongitudinalQuantities(int layout, const ModelRecord& rec, const Bloc
   lm.first_top_member = lm.last_top_member = lm.first_bottom_member = lm.last_bottom_member = 0;
   lm.extents = {};
   for (int k = 1; k <= lm.member_count; ++k) {
-    const int t = lm.Member(k).type;
-    lm.last_member_of_type[static_cast<std::size_t>(t)] = k;
-    if (t == 1) lm.left_wall_member = k;
-    if (t == 2) {
+    const MemberType t = lm.Member(k).type;
+    lm.last_member_of_type[static_cast<std::size_t>(MemberTypeCode(t))] = k;
+    if (t == MemberType::kLeftWall) lm.left_wall_member = k;
+    if (t == MemberType::kRightWall) {
       lm.right_wall_member = k;
       lm.extents[0] = -(wb - wa / 2);
       lm.extents[2] = W + (wb - wa / 2);
@@ -114,11 +117,11 @@ void DeriveLongitudinalQuantities(int layout, const ModelRecord& rec, const Bloc
       lm.extents[3] = e + (box ? b1.f() : Dims(row, 2).b()) / 2;
       lm.extents[9] = std::max(lm.extents[9], e);
     }
-    if (t == 19) {
+    if (t == MemberType::kTopSlab) {
       if (lm.first_top_member == 0) lm.first_top_member = k;
       lm.last_top_member = k;
     }
-    if (t == 21) {
+    if (t == MemberType::kCastSlab) {
       if (lm.first_bottom_member == 0) lm.first_bottom_member = k;
       lm.last_bottom_member = k;
     }
@@ -163,12 +166,12 @@ void PrepareLongitudinalTables(const SeismicContext& ctx, const GroundQuantities
   // Section records.
   const double bar = md ? md->BarAreaMm2(6) : 0;
   for (int k = 1; k <= lm.member_count; ++k) {
-    const int t = lm.Member(k).type;
+    const MemberType t = lm.Member(k).type;
     int ei = 0;
-    if (t == 1 || t == 2) ei = 1;
-    if (t == 19 || t == 20) ei = 2;
-    if (t >= 9 && t <= 12) ei = 3;
-    if (t == 13 || t == 14 || (t >= 21 && t <= 23)) ei = 4;
+    if (IsSideWall(t)) ei = 1;
+    if (IsTopSlab(t)) ei = 2;
+    if (IsInnerWall(t)) ei = 3;
+    if (IsBlockBottom(t) || IsCastInPlace(t)) ei = 4;
     const double B = ei ? lt.sections.at(static_cast<std::size_t>(ei)).B : b1.L();
     const double th = ei ? lt.sections.at(static_cast<std::size_t>(ei)).t : 0.5;
     MemberSection& sec = lm.Section(k);
@@ -193,7 +196,7 @@ void PrepareLongitudinalTables(const SeismicContext& ctx, const GroundQuantities
   const MaterialsRecord& mat = rec.materials;
   const double g1 = mat.Column(1).gamma_c, g2 = mat.Column(2).gamma_c, g3 = mat.Column(3).gamma_c,
                g4 = mat.Column(4).gamma_c;
-  const int i_block = BlockOfLast(tm, 12, tm.left_end_block);
+  const int i_block = BlockOfLast(tm, MemberType::kMidWall, tm.left_end_block);
   const DimensionSet& bi = Dims(row, i_block);
   auto S = [&](int k) -> const LongSection& { return lt.sections.at(static_cast<std::size_t>(k)); };
   lt.v[1] = g1 * S(1).t;
@@ -213,9 +216,9 @@ void PrepareLongitudinalTables(const SeismicContext& ctx, const GroundQuantities
   };
   for (int k = 1; k <= lm.member_count; ++k) {
     const ModelMember& mb = lm.Member(k);
-    if (mb.type == 1 || mb.type == 2) weigh(1, "端壁", "Ｗs1", 1, mb.length, g4);
-    if (mb.type == 11) weigh(11, "中間壁(端部)", "Ｗp1", 3, mb.length, g1);
-    if (mb.type == 12) weigh(12, "中間壁(中間)", "Ｗp2", 3, mb.length, g1);
+    if (IsSideWall(mb.type)) weigh(1, "端壁", "Ｗs1", 1, mb.length, g4);
+    if (mb.type == MemberType::kEndInnerWall) weigh(11, "中間壁(端部)", "Ｗp1", 3, mb.length, g1);
+    if (mb.type == MemberType::kMidWall) weigh(12, "中間壁(中間)", "Ｗp2", 3, mb.length, g1);
   }
   weigh(19, "頂版ｽﾗﾌﾞ", "Ｗu", 2, lm.frame_width, g2);
   weigh(21, "底版", "Ｗb", 4, lm.frame_width, g3);
@@ -265,11 +268,13 @@ void PrepareLongitudinalTables(const SeismicContext& ctx, const GroundQuantities
   };
   add(1, true, zt, mr.wall_upper, g1, "端壁上");
   add(1, false, zb, mr.wall_lower, g1, "端壁下");
-  add(19, true, zt, box ? bi.f() : Dims(row, BlockOfLast(tm, 19, tm.first_slab_block)).b(), g1,
+  add(19, true, zt,
+      box ? bi.f() : Dims(row, BlockOfLast(tm, MemberType::kTopSlab, tm.first_slab_block)).b(), g1,
       "頂版");
   add(12, true, zt, S(2).B * S(2).t / wl, g1, "中間壁上");
   add(12, false, zb, (bi.L() - 0.1 - bi.r(12)) * bi.a() / wl * (box ? 2 : 1), g1, "中間壁下");
-  add(21, true, zb, Dims(row, BlockOfLast(tm, 21, tm.first_zone)).b(), g3, "底版");
+  add(21, true, zb, Dims(row, BlockOfLast(tm, MemberType::kCastSlab, tm.first_zone)).b(), g3,
+      "底版");
 }
 
 void LongitudinalSelfWeight(FrameLoadCase& c, const StructureModel& lm,
@@ -279,10 +284,10 @@ void LongitudinalSelfWeight(FrameLoadCase& c, const StructureModel& lm,
     const ModelMember& mb = lm.Member(k);
     if (mb.length < 0.001) continue;
     double q = 0;
-    if (mb.type == 1 || mb.type == 2) q = lt.v[1];
-    if (mb.type == 11 || mb.type == 12) q = lt.v[3];
-    if (mb.type == 19) q = lt.v[2];
-    if (mb.type == 21) q = lt.v[4];
+    if (IsSideWall(mb.type)) q = lt.v[1];
+    if (IsIntermediateWall(mb.type)) q = lt.v[3];
+    if (mb.type == MemberType::kTopSlab) q = lt.v[2];
+    if (mb.type == MemberType::kCastSlab) q = lt.v[4];
     if (q == 0) continue;
     FrameLoadItem it;
     it.type = kLoadDistGlobalY;
@@ -301,20 +306,20 @@ void LongitudinalInertia(FrameLoadCase& c, const StructureModel& lm, const Longi
     if (mb.length < 0.001) continue;
     double d1 = 0, d2 = 0;
     switch (mb.type) {
-      case 1:
+      case MemberType::kLeftWall:
         d1 = t.L(1, level), d2 = t.U(1, level);
         break;
-      case 2:
+      case MemberType::kRightWall:
         d1 = t.U(1, level), d2 = t.L(1, level);
         break;
-      case 11:
-      case 12:
+      case MemberType::kEndInnerWall:
+      case MemberType::kMidWall:
         d1 = t.U(12, level), d2 = t.L(12, level);
         break;
-      case 19:
+      case MemberType::kTopSlab:
         d1 = d2 = t.U(19, level);
         break;
-      case 21:
+      case MemberType::kCastSlab:
         d1 = d2 = t.U(21, level);
         break;
       default:

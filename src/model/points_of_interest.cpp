@@ -12,20 +12,16 @@ const DimensionSet& Dims(const BlockRow& row, int k) {
   return row.At(std::clamp(k, 1, kMaxBlocks)).working_set;
 }
 
-int TypeOf(const StructureModel& tm, int k) {
-  return k >= 1 && k <= tm.member_count ? tm.Member(k).type : 0;
+MemberType TypeOf(const StructureModel& tm, int k) {
+  return k >= 1 && k <= tm.member_count ? tm.Member(k).type : MemberType::kNone;
 }
 
 // One end: haunch, then either the two 2·d values or h/2.
 // Precast top slabs (19, 20) are checked at the middle of their seat
 // length b; cast-in-place slabs (21..23) at fixed small distances from
 // both ends. The same in both layouts.
-bool IsSlab(int type) {
-  return type >= 19 && type <= 23;
-}
-
-void SlabPoints(std::array<double, kMemberPoints>& p, int type, const DimensionSet& block) {
-  if (type == 19 || type == 20) {
+void SlabPoints(std::array<double, kMemberPoints>& p, MemberType type, const DimensionSet& block) {
+  if (IsTopSlab(type)) {
     p[kPoiHalfI] = p[kPoiHalfJ] = block.b() / 2;
     return;
   }
@@ -50,14 +46,15 @@ void End(std::array<double, kMemberPoints>& p, bool j_end, double haunch, bool t
 // The short members beside a top corner (7 before the corner, 8 after it):
 // with 2·d the point lies just inside the corner; with h/2 at half the
 // thickness of the wall they meet, the side wall's A or the inner wall's.
-void CornerPoint(std::array<double, kMemberPoints>& p, int type, bool two_d,
+void CornerPoint(std::array<double, kMemberPoints>& p, MemberType type, bool two_d,
                  const StructureModel& tm, int k, double side_wall, double inner_wall) {
-  const bool before = type == 7;
+  const bool before = type == MemberType::kSeatLeft;
   if (two_d) {
     p[before ? kPoiInnerJ : kPoiInnerI] = 0.002;
     return;
   }
-  const bool beside_side_wall = before ? TypeOf(tm, k + 1) == 2 : TypeOf(tm, k - 1) == 1;
+  const bool beside_side_wall = before ? TypeOf(tm, k + 1) == MemberType::kRightWall
+                                       : TypeOf(tm, k - 1) == MemberType::kLeftWall;
   p[before ? kPoiHaunchJ : kPoiHaunchI] = (beside_side_wall ? side_wall : inner_wall) / 2;
 }
 
@@ -69,7 +66,7 @@ void SetStandPointsOfInterest(const BlockRow& row, StructureModel& tm, bool two_
   const double Bs = Dims(row, tm.first_slab_block).b();
   double Di = A;
   for (int k = 1; k <= tm.member_count; ++k)
-    if (tm.Member(k).type == 12) {
+    if (tm.Member(k).type == MemberType::kMidWall) {
       Di = Dims(row, tm.Member(k).block).a();
       break;
     }
@@ -83,29 +80,30 @@ void SetStandPointsOfInterest(const BlockRow& row, StructureModel& tm, bool two_
     const double len = mb.length;
     if (IsSlab(mb.type)) SlabPoints(p, mb.type, Dims(row, mb.block));
     switch (mb.type) {
-      case 1:
+      case MemberType::kLeftWall:
         End(p, false, E, two_d, out2d(Bw), in2d(Bw), (E + C + Bw) / 2);
         End(p, true, E, two_d, out2d(A), in2d(A), G + (E + Bs + A) / 2);
         break;
-      case 2:
+      case MemberType::kRightWall:
         End(p, false, E, two_d, out2d(A), in2d(A), G + (E + Bs + A) / 2);
         End(p, true, E, two_d, out2d(Bw), in2d(Bw), (E + C + Bw) / 2);
         break;
-      case 7:
-      case 8:
+      case MemberType::kSeatLeft:
+      case MemberType::kSeatRight:
         CornerPoint(p, mb.type, two_d, tm, k, A, Di);
         break;
-      case 11:
-      case 12:
+      case MemberType::kEndInnerWall:
+      case MemberType::kMidWall:
         End(p, false, E, two_d, out2d(Di), in2d(Di), E + (C + Di) / 2);
         End(p, true, E, two_d, out2d(Di), in2d(Di), E + G + (Bs + Di) / 2);
         break;
-      case 15:
-      case 16:
-      case 17:
-      case 18: {
-        const bool j_end = mb.type == 15 || mb.type == 17;
-        const double w = (mb.type == 16 || mb.type == 17) ? Di : Bw;
+      case MemberType::kLeftToe:
+      case MemberType::kMidToeLeft:
+      case MemberType::kMidToeRight:
+      case MemberType::kRightToe: {
+        const bool j_end = mb.type == MemberType::kLeftToe || mb.type == MemberType::kMidToeRight;
+        const double w =
+            (mb.type == MemberType::kMidToeLeft || mb.type == MemberType::kMidToeRight) ? Di : Bw;
         End(p, j_end, E, two_d, std::min(out2d(C), len), std::min(in2d(C), len),
             std::min((E + C + w) / 2, len));
         break;
@@ -113,9 +111,7 @@ void SetStandPointsOfInterest(const BlockRow& row, StructureModel& tm, bool two_
       default:
         break;
     }
-    mb.poi_flag =
-        (mb.type == 1 || mb.type == 2 || (mb.type >= 15 && mb.type <= 18) || IsSlab(mb.type)) ? 1
-                                                                                              : 0;
+    mb.poi_flag = (IsSideWall(mb.type) || IsToe(mb.type) || IsSlab(mb.type)) ? 1 : 0;
   }
 }
 
@@ -134,35 +130,35 @@ void SetBoxPointsOfInterest(const BlockRow& row, StructureModel& tm, bool two_d)
     const double len = mb.length;
     if (IsSlab(mb.type)) SlabPoints(p, mb.type, Dims(row, mb.block));
     switch (mb.type) {
-      case 1:
+      case MemberType::kLeftWall:
         End(p, false, E, two_d, out, in, I);
         End(p, true, E, two_d, out, in, R);
         break;
-      case 2:
+      case MemberType::kRightWall:
         End(p, false, E, two_d, out, in, R);
         End(p, true, E, two_d, out, in, I);
         break;
-      case 3:
-      case 4:
+      case MemberType::kEndTop:
+      case MemberType::kMidTop:
         End(p, false, E, two_d, out, in, (E + F + Bw) / 2);
         End(p, true, E, two_d, out, in, (E + F + Bw) / 2);
         break;
-      case 5:
+      case MemberType::kLeftShoulder:
         End(p, true, E, two_d, out, in, (E + G + A3) / 2);
         for (int i = 4; i < 8; ++i)
           if (RoundTo3(p[static_cast<std::size_t>(i)]) >= len) p[static_cast<std::size_t>(i)] = 0;
         break;
-      case 6:
+      case MemberType::kRightShoulder:
         End(p, false, E, two_d, out, in, T);
         for (int i = 0; i < 4; ++i)
           if (RoundTo3(p[static_cast<std::size_t>(i)]) >= len) p[static_cast<std::size_t>(i)] = 0;
         break;
-      case 7:
-      case 8:
+      case MemberType::kSeatLeft:
+      case MemberType::kSeatRight:
         CornerPoint(p, mb.type, two_d, tm, k, A, A3);
         break;
-      case 11:
-      case 12: {
+      case MemberType::kEndInnerWall:
+      case MemberType::kMidWall: {
         const bool seat_j = mb.mirrored == 0;
         End(p, seat_j, E - l3, two_d, out - l3, in - l3, T - l3);
         End(p, !seat_j, E, two_d, out, in, (E + A3 + C) / 2);
@@ -170,8 +166,8 @@ void SetBoxPointsOfInterest(const BlockRow& row, StructureModel& tm, bool two_d)
           if (RoundTo3(v) <= 0) v = 0;
         break;
       }
-      case 13:
-      case 14:
+      case MemberType::kEndBottom:
+      case MemberType::kMidBottom:
         End(p, false, E, two_d, out, in, I);
         End(p, true, E, two_d, out, in, I);
         break;
@@ -179,8 +175,8 @@ void SetBoxPointsOfInterest(const BlockRow& row, StructureModel& tm, bool two_d)
         break;
     }
     for (double& v : p) v = RoundTo3(v + 0.00001);
-    const int t = mb.type;
-    mb.poi_flag = ((t >= 1 && t <= 4) || t == 13 || t == 14 || IsSlab(t)) ? 1 : 0;
+    const MemberType t = mb.type;
+    mb.poi_flag = (IsSideWall(t) || IsBlockTop(t) || IsBlockBottom(t) || IsSlab(t)) ? 1 : 0;
   }
 }
 

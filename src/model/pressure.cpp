@@ -40,18 +40,18 @@ void GroupCoverDepths(const BlockRow& row, StructureModel& tm, std::vector<Cover
     mb.cover_group = 0;
     double t = 0;
     switch (mb.type) {
-      case 3:
-      case 4:
+      case MemberType::kEndTop:
+      case MemberType::kMidTop:
         t = Dims(row, mb.block).f();
         break;
-      case 7:
+      case MemberType::kSeatLeft:
         t = k > 1 ? Dims(row, tm.Member(k - 1).block).b() : 0;
         break;
-      case 8:
+      case MemberType::kSeatRight:
         t = k < tm.member_count ? Dims(row, tm.Member(k + 1).block).b() : 0;
         break;
-      case 19:
-      case 20:
+      case MemberType::kTopSlab:
+      case MemberType::kTopSlab2:
         t = Dims(row, mb.block).b();
         break;
       default:
@@ -254,7 +254,9 @@ void ComputeMemberWeights(int layout, const BlockRow& row, const StructureModel&
   wt = WeightTable{};
   const bool box = layout == kLayoutBox;
   const double W = tm.frame_width;
-  auto type_of = [&](int k) { return k >= 1 && k <= tm.member_count ? tm.Member(k).type : 0; };
+  auto type_of = [&](int k) {
+    return k >= 1 && k <= tm.member_count ? tm.Member(k).type : MemberType::kNone;
+  };
   auto b_of = [&](int k) {
     return k >= 1 && k <= tm.member_count ? Dims(row, tm.Member(k).block).b() : 0.0;
   };
@@ -267,25 +269,25 @@ void ComputeMemberWeights(int layout, const BlockRow& row, const StructureModel&
     const char *name = "", *sym = "";
     double t = t0, l = l0;
     switch (mb.type) {
-      case 1:
-      case 2:
+      case MemberType::kLeftWall:
+      case MemberType::kRightWall:
         r = 1, name = "端部側壁", sym = "Ｗs1";
         t = box ? t0 : (Dims(row, 1).a() + Dims(row, 1).b()) / 2;
         break;
-      case 3:
-      case 4:
+      case MemberType::kEndTop:
+      case MemberType::kMidTop:
         r = 3, name = "頂版(ﾌﾞﾛｯｸ)", sym = "Ｗu1";
         break;
-      case 8:
-      case 7: {
-        const int other = mb.type == 8 ? k + 1 : k - 1;
+      case MemberType::kSeatRight:
+      case MemberType::kSeatLeft: {
+        const int other = mb.type == MemberType::kSeatRight ? k + 1 : k - 1;
         t = t0 + b_of(other);
-        const bool slab = type_of(other) == 19;
+        const bool slab = type_of(other) == MemberType::kTopSlab;
         if (box) {
           r = slab ? 7 : 8, name = slab ? "ｽﾗﾌﾞ掛部" : "ｽﾗﾌﾞ掛部(2)", sym = "Ｗu3";
-        } else if (mb.type == 8 && left) {
+        } else if (mb.type == MemberType::kSeatRight && left) {
           r = 5, name = "ｽﾗﾌﾞ掛部(端部ﾌﾞﾛｯｸ) ", sym = "Ｗu3-1";
-        } else if (mb.type == 7 && right) {
+        } else if (mb.type == MemberType::kSeatLeft && right) {
           const bool differ = std::fabs(Dims(row, 2).b() - b_of(other)) >= 0.0001;
           r = differ ? 6 : 5, name = differ ? "ｽﾗﾌﾞ掛部(端部ﾌﾞﾛｯｸ2)" : "ｽﾗﾌﾞ掛部(端部ﾌﾞﾛｯｸ) ",
           sym = "Ｗu3-1";
@@ -295,22 +297,22 @@ void ComputeMemberWeights(int layout, const BlockRow& row, const StructureModel&
         }
         break;
       }
-      case 9:
-      case 10:
+      case MemberType::kEndUpperWall:
+      case MemberType::kMidUpperWall:
         r = 9, name = "中間壁(上部)", sym = "Ｗs2";
         break;
-      case 11:
-      case 12:
+      case MemberType::kEndInnerWall:
+      case MemberType::kMidWall:
         r = 11, name = "中間壁", sym = "Ｗs2", l = tm.frame_height;
         break;
-      case 13:
-      case 14:
+      case MemberType::kEndBottom:
+      case MemberType::kMidBottom:
         r = 13, name = "ﾌﾞﾛｯｸ底版部", sym = "Ｗb2";
         break;
-      case 15:
-      case 16:
-      case 17:
-      case 18:
+      case MemberType::kLeftToe:
+      case MemberType::kMidToeLeft:
+      case MemberType::kMidToeRight:
+      case MemberType::kRightToe:
         if (box)
           r = 15, name = "ﾌﾞﾛｯｸ底版張出部", sym = "Ｗb2";
         else if (left || right)
@@ -318,19 +320,19 @@ void ComputeMemberWeights(int layout, const BlockRow& row, const StructureModel&
         else
           r = 17, name = "中間ﾌﾞﾛｯｸ底版張出部", sym = "Ｗb2-2";
         break;
-      case 19:
+      case MemberType::kTopSlab:
         r = 19, name = "頂版(ｽﾗﾌﾞ)", sym = "Ｗu2";
         break;
-      case 20:
+      case MemberType::kTopSlab2:
         r = 20, name = "頂版(ｽﾗﾌﾞ･2)", sym = "Ｗu2'";
         break;
-      case 21:
+      case MemberType::kCastSlab:
         r = 21, name = "底版ｺﾝｸﾘｰﾄ", sym = "Ｗb2";
         break;
-      case 22:
+      case MemberType::kCastSlab2:
         r = 22, name = "底版ｺﾝｸﾘｰﾄ(2)", sym = "Ｗb2'";
         break;
-      case 23:
+      case MemberType::kCastSlab3:
         r = 23, name = "底版ｺﾝｸﾘｰﾄ(3)", sym = "Ｗb2'";
         break;
       default:
@@ -375,11 +377,11 @@ std::vector<WheelZone> RearWheelZones(int layout, const BlockRow& row, const Str
   for (int k = 1; k <= tm.member_count; ++k) {
     const ModelMember& mb = tm.Member(k);
     if (mb.length < 0.001) continue;
-    const bool stand_wall = !box && (mb.type == 1 || mb.type == 2 || mb.type == 12);
+    const bool stand_wall = !box && (IsSideWall(mb.type) || mb.type == MemberType::kMidWall);
     int kind = 0;
-    if (mb.type == 19) kind = 1;
-    if (mb.type == 20) kind = 2;
-    if (mb.type == 3 || mb.type == 4 || stand_wall) kind = 3;
+    if (mb.type == MemberType::kTopSlab) kind = 1;
+    if (mb.type == MemberType::kTopSlab2) kind = 2;
+    if (IsBlockTop(mb.type) || stand_wall) kind = 3;
     if (kind == 0) continue;
     const double P = kind == 3 ? lr.pb : lr.ps;
     double cover = cover_depth;
@@ -425,9 +427,9 @@ CoverLoadTable CoverLoadPerCategory(const StructureModel& tm,
   for (int k = 1; k <= tm.member_count; ++k) {
     const ModelMember& mb = tm.Member(k);
     const char* name = nullptr;
-    if (mb.type == 3 || mb.type == 4) name = "ブロック頂版";
-    if (mb.type == 19 || mb.type == 20) name = "頂版スラブ";
-    if (mb.type == 7 || mb.type == 8) name = "スラブ掛部";
+    if (IsBlockTop(mb.type)) name = "ブロック頂版";
+    if (IsTopSlab(mb.type)) name = "頂版スラブ";
+    if (IsSlabSeat(mb.type)) name = "スラブ掛部";
     if (name == nullptr) continue;
     const int g = mb.cover_group;
     const double p = g >= 1 && g <= static_cast<int>(cover.size())

@@ -61,62 +61,62 @@ int RebuildSectionRecords(StructureModel& model, const BlockRow& row, const Mast
     RowsEntry re;
     bool cast = false;
     switch (mb.type) {
-      case 1:
-      case 2:
+      case MemberType::kLeftWall:
+      case MemberType::kRightWall:
         t = (s.a() + s.b()) / 2;
         re = {1, 2, 1};
         lw = s.L();
         break;
-      case 3:
+      case MemberType::kEndTop:
         t = s.f();
         re = {1, 2, 0};
         break;
-      case 4:
+      case MemberType::kMidTop:
         t = s.f();
         re = {3, 4, 0};
         break;
-      case 5:
-      case 6:
+      case MemberType::kLeftShoulder:
+      case MemberType::kRightShoulder:
         t = s.a();
         re = end_block ? RowsEntry{1, 2, 2} : RowsEntry{3, 4, 2};
         break;
-      case 7:
-      case 8:
+      case MemberType::kSeatLeft:
+      case MemberType::kSeatRight:
         t = s.g();
         re = end_block ? RowsEntry{1, 2, 4} : RowsEntry{3, 4, 4};
         break;
-      case 9:
-      case 11:
+      case MemberType::kEndUpperWall:
+      case MemberType::kEndInnerWall:
         t = s.a();
         re = {1, 2, 2};
-        if (mb.type == 11) width = s.L() - (s.r(12) + 0.1);
+        if (mb.type == MemberType::kEndInnerWall) width = s.L() - (s.r(12) + 0.1);
         break;
-      case 10:
-      case 12:
+      case MemberType::kMidUpperWall:
+      case MemberType::kMidWall:
         t = s.a();
         re = {3, 4, 2};
-        if (mb.type == 12) width = s.L() - (s.r(12) + 0.1);
+        if (mb.type == MemberType::kMidWall) width = s.L() - (s.r(12) + 0.1);
         break;
-      case 13:
-      case 15:
-      case 18:
+      case MemberType::kEndBottom:
+      case MemberType::kLeftToe:
+      case MemberType::kRightToe:
         t = s.c();
         re = {1, 2, 3};
         break;
-      case 14:
-      case 16:
-      case 17:
+      case MemberType::kMidBottom:
+      case MemberType::kMidToeLeft:
+      case MemberType::kMidToeRight:
         t = s.c();
         re = {3, 4, 3};
         break;
-      case 19:
-      case 20:
+      case MemberType::kTopSlab:
+      case MemberType::kTopSlab2:
         t = s.b();
         re = {1, 2, 5};
         break;
-      case 21:
-      case 22:
-      case 23:
+      case MemberType::kCastSlab:
+      case MemberType::kCastSlab2:
+      case MemberType::kCastSlab3:
         t = s.b();
         re = {1, 2, 6};
         cast = true;
@@ -126,7 +126,7 @@ int RebuildSectionRecords(StructureModel& model, const BlockRow& row, const Mast
           joint.number = count + 1;
           joint.type = kJointRecordType;
           joint.length = 1.0;
-          model.last_member_of_type[kJointRecordType] = count + 1;
+          model.last_member_of_type[MemberTypeCode(kJointRecordType)] = count + 1;
         }
         break;
       case kJointRecordType:

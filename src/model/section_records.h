@@ -16,7 +16,7 @@ constexpr int kRebuildBars = 1;
 constexpr int kRebuildCovers = 2;
 
 // Member type of the joint record.
-constexpr int kJointRecordType = 30;
+constexpr MemberType kJointRecordType = MemberType::kBottomInsert;
 
 struct SectionInput {
   int layout = 0;          // 0 stand, 1 box

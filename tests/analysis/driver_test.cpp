@@ -363,10 +363,10 @@ TEST(MaxSearch, FindMaxPointRules) {
   MemberCaseResult v;
   const double m[] = {0, -5, 3, 3, -8};
   for (int k = 1; k <= 4; ++k) v.points[k][kCompM] = m[k];
-  EXPECT_EQ(FindMaxPoint(v, 4, 1), 2);   // signed: first of the equal largest
-  EXPECT_EQ(FindMaxPoint(v, 4, 12), 4);  // type 12: largest magnitude
-  EXPECT_EQ(FindMaxPoint(v, 0, 1), 1);
-  EXPECT_EQ(FindMaxPoint(v, 1, 12), 1);
+  EXPECT_EQ(FindMaxPoint(v, 4, MemberTypeFromCode(1)), 2);   // signed: first of the equal largest
+  EXPECT_EQ(FindMaxPoint(v, 4, MemberTypeFromCode(12)), 4);  // type 12: largest magnitude
+  EXPECT_EQ(FindMaxPoint(v, 0, MemberTypeFromCode(1)), 1);
+  EXPECT_EQ(FindMaxPoint(v, 1, MemberTypeFromCode(12)), 1);
 }
 
 // Simple beam, triangular load 0..q: largest moment q L^2 / (9 sqrt 3) at
@@ -386,7 +386,7 @@ TEST(MaxSearch, RefinesTheMaximumBetweenOutputPoints) {
   TempDir dir;
   FrameModel m = TriangleBeam(6);
   MaxSearchMembers members(2);
-  members[1] = {6, 1, true};
+  members[1] = {6, MemberType::kLeftWall, true};
   AnalysisResults r, s1, s2;
   FrameAnalysisContext ctx{{}, true, nullptr, nullptr};
   ASSERT_TRUE(AnalyseWithMaxSearch(r, s1, s2, dir.File("Yoko0.$O1"), m, members, ctx));
@@ -409,7 +409,7 @@ TEST(MaxSearch, FirstSearchRunSpreadsFifteenPointsOverTheMember) {
   TempDir dir;
   FrameModel m = TriangleBeam(0.5);
   MaxSearchMembers members(2);
-  members[1] = {0.5, 1, true};
+  members[1] = {0.5, MemberType::kLeftWall, true};
   AnalysisResults r, s1, s2;
   FrameAnalysisContext ctx{{}, true, nullptr, nullptr};
   ctx.keep_result_files = true;  // the search texts are written
@@ -428,7 +428,7 @@ TEST(MaxSearch, FailedSearchRunKeepsTheMainMaximum) {
     TempDir dir;
     FrameModel m = TriangleBeam(6);
     MaxSearchMembers members(2);
-    members[1] = {6, 1, true};
+    members[1] = {6, MemberType::kLeftWall, true};
     fs::create_directories(dir.File(blocked));  // the search text cannot be written
     AnalysisResults r, s1, s2;
     FrameAnalysisContext ctx{{}, true, nullptr, nullptr};
@@ -452,7 +452,7 @@ TEST(MaxSearch, RefinementPositionsStayOnTheMember) {
   b.LoadCase(0, s).items.Add(FrameBuilder::Item(24, 1, -10, 0, 0));
   b.Combination({1});
   MaxSearchMembers members(2);
-  members[1] = {0.3, 1, true};
+  members[1] = {0.3, MemberType::kLeftWall, true};
   AnalysisResults r, s1, s2;
   FrameAnalysisContext ctx{{}, true, nullptr, nullptr};
   ctx.keep_result_files = true;  // the search texts are written
@@ -471,7 +471,8 @@ TEST(MaxSearch, InternalSearchRunsWriteNothingAndComputeOnlyTheirMembers) {
   // (every member computed, every file written) is the reference: the
   // results of the main run and the refined members must not change.
   MaxSearchMembers members(8);
-  for (int e = 1; e <= 7; ++e) members[e] = {3.0, 1, false};  // every member is 3 m long
+  for (int e = 1; e <= 7; ++e)
+    members[e] = {3.0, MemberType::kLeftWall, false};  // every member is 3 m long
   for (int e : {1, 3, 7}) members[e].search = true;
   TempDir full_dir, lean_dir;
   FrameModel full_model = Culvert(), lean_model = Culvert();

@@ -19,9 +19,13 @@ TEST(JointCheckTest, TransverseJointByHand) {
   in.sigma_ga = 9;
   in.Ac = 2000;
   // L1: top slabs −120 … 30 (a block top member of type 3 does not count).
-  in.members[0] = {{19, -50, 30}, {20, -120, 10}, {3, -5000, 9000}};
+  in.members[0] = {{MemberTypeFromCode(19), -50, 30},
+                   {MemberTypeFromCode(20), -120, 10},
+                   {MemberTypeFromCode(3), -5000, 9000}};
   // L2: −2000 and 150 exceed both allowables.
-  in.members[1] = {{19, -2000, 150}, {20, 5, 8}, {12, -9000, 9000}};
+  in.members[1] = {{MemberTypeFromCode(19), -2000, 150},
+                   {MemberTypeFromCode(20), 5, 8},
+                   {MemberTypeFromCode(12), -9000, 9000}};
   const TransverseJointResult r = CheckTransverseJoints(in);
   EXPECT_NEAR(r.na_compression, 1912.96, 1e-9);
   EXPECT_NEAR(r.na_tension, 112.96, 1e-9);
@@ -43,8 +47,8 @@ TEST(JointCheckTest, TransverseJointByHand) {
 
 TEST(JointCheckTest, OneSignedForcesGiveZeroOfTheOtherKind) {
   TransverseJointInput in;
-  in.members[0] = {{19, 40, 60}};    // all tension: no compression
-  in.members[1] = {{20, -40, -60}};  // all compression: no tension
+  in.members[0] = {{MemberTypeFromCode(19), 40, 60}};    // all tension: no compression
+  in.members[1] = {{MemberTypeFromCode(20), -40, -60}};  // all compression: no tension
   const TransverseJointResult r = CheckTransverseJoints(in);
   EXPECT_EQ(r.level[0].nmax_compression, 0);
   EXPECT_EQ(r.level[0].nmax_tension, 60);

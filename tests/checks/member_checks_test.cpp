@@ -27,7 +27,7 @@ struct Fixture {
     ModelMember& m = model.Member(1);
     m.number = 1;
     m.block = 1;
-    m.type = type;
+    m.type = MemberTypeFromCode(type);
     m.length = 2.0;
     m.mirrored = mirrored;
     m.points = {0, 0, 0, 0.2503, 0, 0, 0, 0.2504};  // h/2 from each end
@@ -263,7 +263,7 @@ TEST(MemberChecks, BoxShoulderRowsFollowTheWallOfTheSameRank) {
   ModelMember& sh = f.model.Member(2);
   sh.number = 2;
   sh.block = 1;
-  sh.type = 5;
+  sh.type = MemberTypeFromCode(5);
   sh.length = 0.5;
   sh.points = {0, 0, 0, 0, 0, 0, 0, 0.25};  // j-end h/2 at 0.25 → point 2
   f.model.Section(2) = f.model.Section(1);
@@ -284,7 +284,7 @@ TEST(MemberChecks, BoxShoulderRowsFollowTheWallOfTheSameRank) {
   EXPECT_DOUBLE_EQ(w.length, 2.5);
   EXPECT_DOUBLE_EQ(w.Row(7).x, 2.25);  // shoulder point 2 after the 2 m wall
   EXPECT_DOUBLE_EQ(w.Row(7).M, -10);
-  EXPECT_EQ(w.Row(7).type_code, 11);
+  EXPECT_EQ(MemberTypeCode(w.Row(7).type_code), 11);
   EXPECT_EQ(w.s[7], 7);  // shoulder row 2 + former count 5
   EXPECT_EQ(w.max_index, 9);
   EXPECT_DOUBLE_EQ(w.Row(9).M, 200);  // the wall's refined maximum

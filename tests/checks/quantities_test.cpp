@@ -31,7 +31,7 @@ TEST(Quantities, OneBoxBlockByHand) {
   model.member_count = 1;
   ModelMember& m = model.Member(1);
   m.block = 1;
-  m.type = 3;
+  m.type = MemberTypeFromCode(3);
   m.length = 2.0;
   MemberSection& sec = model.Section(1);
   sec.Current(0) = 2000;  // frame width 2 m

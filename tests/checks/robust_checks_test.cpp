@@ -100,7 +100,8 @@ TEST(RobustChecks, AJointWhoseForcesOrCapacityAreNoNumbersIsNg) {
   for (const Case& c : cases) {
     TransverseJointInput in;
     in.Ps = c.ps;
-    for (auto& level : in.members) level = {{19, c.first, c.last}, {3, kNaN, kNaN}};
+    for (auto& level : in.members)
+      level = {{MemberTypeFromCode(19), c.first, c.last}, {MemberTypeFromCode(3), kNaN, kNaN}};
     const TransverseJointResult r = CheckTransverseJoints(in);
     for (const TransverseJointLevel& l : r.level) {
       EXPECT_EQ(l.ng_compression, c.ng_compression) << c.what;

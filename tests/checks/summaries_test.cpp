@@ -19,9 +19,9 @@ struct Fixture {
     for (int k = 0; k < kCheckCombinations; ++k)
       for (int m = 1; m <= members; ++m) {
         MemberCheckTable& tb = t.At(k, m);
-        tb.type_code = type;
+        tb.type_code = MemberTypeFromCode(type);
         tb.count = n;
-        model.Member(m).type = type;
+        model.Member(m).type = MemberTypeFromCode(type);
         for (int p = 1; p <= n + 1; ++p) tb.Row(p).member = m;
       }
   }
@@ -40,7 +40,7 @@ TEST(Summaries, GoverningTableTieRules) {
   for (int m = 1; m <= 3; ++m) f.R(m, 2).M = 4, f.R(m, 2).N = 7, f.R(m, 2).S = -3;
   f.R(2, 2).S = 3.001;  // |S| ties at 3.00; no larger N: first member kept
   const CheckSummaries s = f.Run();
-  const int g = CheckGroupOf(4);
+  const int g = CheckGroupOf(MemberTypeFromCode(4));
   EXPECT_EQ(s.Governing(0, g, 1, kGovMaxM), 2);
   EXPECT_EQ(s.Governing(0, g, 1, kGovMinM), 2);  // equal rounded M, larger N
   EXPECT_EQ(s.Governing(0, g, 2, kGovMaxM), 1);
@@ -59,7 +59,7 @@ TEST(Summaries, EnvelopesKeepTheirOwnPositions) {
   f.R(1, 1).x = 0.1, f.R(1, 1).M = 50, f.R(1, 1).S = 5;
   f.R(2, 1).x = 0.7, f.R(2, 1).M = 20, f.R(2, 1).S = -40;
   const CheckSummaries s = f.Run();
-  const GroupEnvelope& e = s.envelopes[0][CheckGroupOf(4)][1];
+  const GroupEnvelope& e = s.envelopes[0][CheckGroupOf(MemberTypeFromCode(4))][1];
   EXPECT_EQ(e.max_M.member, 1);
   EXPECT_DOUBLE_EQ(e.max_M.x, 0.1);  // not overwritten by the |S| envelope
   EXPECT_EQ(e.max_S.member, 2);
@@ -68,7 +68,7 @@ TEST(Summaries, EnvelopesKeepTheirOwnPositions) {
   EXPECT_EQ(e.min_M.member, 2);
   EXPECT_DOUBLE_EQ(e.min_S.absS, 5);
   // Row kind 2 (s0) is empty for both members: nothing is recorded.
-  EXPECT_EQ(s.envelopes[0][CheckGroupOf(4)][2].max_M.member, 0);
+  EXPECT_EQ(s.envelopes[0][CheckGroupOf(MemberTypeFromCode(4))][2].max_M.member, 0);
 }
 
 TEST(Summaries, LabelsRowSummaryAndRequiredStirrups) {

@@ -80,7 +80,7 @@ TEST_F(RcWindow, EditedBarCountChangesTheRatioOnFocusLossAndCalcOfTheSavedFileAg
   // An end-block side wall, outer face.
   int m = 0;
   for (int k = 1; k <= state.transverse.member_count && !m; ++k)
-    if (state.transverse.Member(k).type == 1) m = k;
+    if (MemberTypeCode(state.transverse.Member(k).type) == 1) m = k;
   ASSERT_NE(m, 0);
   const int row = RowOf(v->rebar_list(), m) + 1;
   const QString before = v->rebar_grid()->item(row, 8)->text();

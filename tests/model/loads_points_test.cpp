@@ -25,7 +25,7 @@ TEST(StandPoints, HalfDepthAndTwoDAtTheWallEnds) {
   auto member = [&](int k, int type, int block, double len) {
     ModelMember& m = tm.Member(k);
     m.number = k;
-    m.type = type;
+    m.type = MemberTypeFromCode(type);
     m.block = block;
     m.length = len;
     tm.Section(k).Current(10) = 50;

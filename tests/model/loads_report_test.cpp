@@ -33,7 +33,7 @@ struct ThreeBoxes {
   }
   int First(int type) const {
     for (int k = 1; k <= tm.member_count; ++k)
-      if (tm.Member(k).type == type) return k;
+      if (MemberTypeCode(tm.Member(k).type) == type) return k;
     return 0;
   }
 };

@@ -62,7 +62,7 @@ void CheckMembers(const StructureModel& m, const std::vector<Expect>& expected) 
     const Expect& e = expected[k];
     const ModelMember& mb = m.Member(static_cast<int>(k) + 1);
     SCOPED_TRACE(::testing::Message() << "member " << k + 1);
-    EXPECT_EQ(mb.type, e.type);
+    EXPECT_EQ(MemberTypeCode(mb.type), e.type);
     EXPECT_EQ(mb.block, e.block);
     EXPECT_NEAR(m.Node(mb.node_i).x, e.xi, 1e-9);
     EXPECT_NEAR(m.Node(mb.node_i).y, e.yi, 1e-9);
@@ -179,7 +179,7 @@ TEST(StandLayout, DerivedQuantitiesOfTwoSlabs) {
   EXPECT_NEAR(m.walls[2].x, 3.2, 1e-9);
   EXPECT_NEAR(m.walls[3].x, 6.4, 1e-9);
   // The joint record behind the last member copies the last cast-in-place slab.
-  EXPECT_EQ(m.Member(16).type, 30);
+  EXPECT_EQ(MemberTypeCode(m.Member(16).type), 30);
   EXPECT_EQ(m.Member(16).block, 7);
   EXPECT_EQ(m.last_member_of_type[30], 16);
   // The extents enclose every outline: the stand footing b + 2d = 1.0 wide.
@@ -239,7 +239,7 @@ TEST(BoxLayout, OneIntermediateBoxGivesTwentyEightMembers) {
   EXPECT_NEAR(m.depth_of_bottom, 1.1 + 1.725 + 0.125, 1e-9);
   EXPECT_EQ(m.span_count, 5);
   EXPECT_NEAR(m.mean_span, (3 * 2.0 + 2 * 1.0) / 5, 1e-9);
-  EXPECT_EQ(m.Member(29).type, 30);
+  EXPECT_EQ(MemberTypeCode(m.Member(29).type), 30);
   ASSERT_EQ(m.wall_count, 6);
   const double walls[] = {0, 0, 2.2, 3.4, 5.6, 6.8, 9.0};
   for (int k = 1; k <= 6; ++k) EXPECT_NEAR(m.walls[static_cast<std::size_t>(k)].x, walls[k], 1e-9);
@@ -271,7 +271,7 @@ TEST(BoxLayout, InnerWallsTakeTheBlockThatOwnsTheWall) {
   int l = 0;
   for (int k = 1; k <= b.model.member_count; ++k) {
     const ModelMember& mb = b.model.Member(k);
-    if (mb.type != 11 && mb.type != 12) continue;
+    if (MemberTypeCode(mb.type) != 11 && MemberTypeCode(mb.type) != 12) continue;
     ASSERT_LT(l, 6);
     EXPECT_EQ(mb.block, expected_blocks[l]) << "inner wall " << l + 1;
     // The wall axis lies at the wall's own block face: box 3's left wall
@@ -293,7 +293,7 @@ TEST(BoxLayout, InnerWallsMeetTheSeatsOfThickerIntermediateBoxes) {
   std::vector<double> tops;
   for (int k = 1; k <= b.model.member_count; ++k) {
     const ModelMember& mb = b.model.Member(k);
-    if (mb.type == 11 || mb.type == 12)
+    if (MemberTypeCode(mb.type) == 11 || MemberTypeCode(mb.type) == 12)
       tops.push_back(std::max(b.model.Node(mb.node_i).y, b.model.Node(mb.node_j).y));
   }
   ASSERT_EQ(tops.size(), 4u);

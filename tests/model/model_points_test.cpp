@@ -181,7 +181,7 @@ TEST(BoxPoints, EveryMemberOfOneCentreBox) {
       SCOPED_TRACE(::testing::Message() << "member " << k);
       const BoxMember& e = kOneCentreBox[k - 1];
       const ModelMember& mb = b.m.Member(k);
-      ASSERT_EQ(mb.type, e.type);
+      ASSERT_EQ(MemberTypeCode(mb.type), e.type);
       ExpectPoints(mb, two_d ? e.two_d : e.half);
       const int t = e.type;
       const bool flagged = (t >= 1 && t <= 4) || t == 13 || t == 14 || (t >= 19 && t <= 23);

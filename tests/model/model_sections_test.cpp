@@ -112,7 +112,7 @@ TEST(SectionRecords, BarsCoversAndWidthsByMemberType) {
   EXPECT_DOUBLE_EQ(f.model.Section(3).Current(6), 16);
   EXPECT_DOUBLE_EQ(f.model.Section(3).Current(14), 19);
   // Member 15, type 12 with r12 = 0.9 in a 2.0 m block: 1000 mm wide, 500 per metre.
-  EXPECT_EQ(f.model.Member(15).type, 12);
+  EXPECT_EQ(MemberTypeCode(f.model.Member(15).type), 12);
   EXPECT_DOUBLE_EQ(f.model.Section(15).Current(0), 1000);
   EXPECT_DOUBLE_EQ(f.model.Section(15).Current(4), 500);
   EXPECT_DOUBLE_EQ(f.model.Section(15).Current(3), 2000);
@@ -127,7 +127,7 @@ TEST(SectionRecords, JointRecordAreasStayInsideTheAreaTable) {
   const ModelMember& joint = f.model.Member(16);
   EXPECT_EQ(joint.type, kJointRecordType);
   EXPECT_DOUBLE_EQ(joint.length, 1.0);
-  EXPECT_EQ(f.model.last_member_of_type[kJointRecordType], 16);
+  EXPECT_EQ(f.model.last_member_of_type[MemberTypeCode(kJointRecordType)], 16);
   const MemberSection& s = f.model.Section(16);
   // Outer: D16 (198.6 mm2) x 4 in row 1; row 2 has none.
   EXPECT_NEAR(s.Current(12), 794.4, 1e-9);

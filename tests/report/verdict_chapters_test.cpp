@@ -47,10 +47,10 @@ void OneRowMember(MemberCheckTables& t, int m, int type) {
   for (int k = 0; k < kCheckCombinations; ++k) {
     MemberCheckTable& tb = t.At(k, m);
     tb.count = 1;
-    tb.type_code = type;
+    tb.type_code = MemberTypeFromCode(type);
     CheckPointRecord& r = tb.Row(1);
     r.member = m;
-    r.type_code = type;
+    r.type_code = MemberTypeFromCode(type);
     r.label = "下端部";
     r.k[1] = 400;
     r.k[4] = 1000;
@@ -244,8 +244,8 @@ TEST(VerdictChapters, AValueThatIsNoNumberIsNgWithItsReason) {
   }
   // The transverse joint: an axial force that is no number fails both checks.
   TransverseJointInput in;
-  in.members[0] = {{19, 10.0, std::nan("")}};
-  in.members[1] = {{20, -5.0, 5.0}};
+  in.members[0] = {{MemberTypeFromCode(19), 10.0, std::nan("")}};
+  in.members[1] = {{MemberTypeFromCode(20), -5.0, 5.0}};
   const TransverseJointResult j = CheckTransverseJoints(in);
   EXPECT_TRUE(j.level[0].ng_compression);
   EXPECT_TRUE(j.level[0].ng_tension);

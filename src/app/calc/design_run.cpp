@@ -20,10 +20,6 @@ namespace {
 // in mm² per metre of width laid over a member length in m.
 constexpr double kSteelKgPerMm2M = 7850e-6;
 
-bool IsCastInPlace(int type) {
-  return type >= 21 && type <= 23;
-}
-
 int LayoutOf(const ProjectState& state) {
   return IsBoxLayout(state) ? kLayoutBox : kLayoutStand;
 }
@@ -218,8 +214,8 @@ std::vector<Unit> Designer::FindUnits() {
         .changed_members;
   };
   for (int m : listed) {
-    const int type = model_.Member(m).type;
-    const bool both = layout_ == kLayoutStand && type == 12;
+    const MemberType type = model_.Member(m).type;
+    const bool both = layout_ == kLayoutStand && type == MemberType::kMidWall;
     for (bool inner : {false, true}) {
       if (both && !inner) continue;
       if (taken.count({m, inner})) continue;
@@ -628,7 +624,7 @@ FaceLimits FaceLimitsOf(const ProjectState& state, const DesignFace& f) {
   const MemberSection& s = model.Section(f.member);
   l.thickness = s.Current(1);
   l.centre_cover = s.Current(f.inner ? 18 : 10);
-  const int type = f.joint ? 30 : model.Member(f.member).type;
+  const MemberType type = f.joint ? MemberType::kBottomInsert : model.Member(f.member).type;
   const bool cast = f.joint || IsCastInPlace(type);
   // Precast covers are clear covers (the record's centre cover adds half
   // the bar); cast-in-place covers are to the bar centre.

@@ -70,9 +70,9 @@ namespace {
 std::array<int, 2> EndWallMembers(const StructureModel& lm) {
   std::array<int, 2> out{};
   for (int k = 1; k <= lm.member_count; ++k) {
-    const int t = lm.Member(k).type;
-    if (t == 1 && out[0] == 0) out[0] = k;
-    if (t == 2 && out[1] == 0) out[1] = k;
+    const MemberType t = lm.Member(k).type;
+    if (t == MemberType::kLeftWall && out[0] == 0) out[0] = k;
+    if (t == MemberType::kRightWall && out[1] == 0) out[1] = k;
   }
   return out;
 }

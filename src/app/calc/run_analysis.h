@@ -115,7 +115,7 @@ ReportSources ReportSourcesOf(const ProjectState& state, const CalcWorkspace& ws
 // The governing row of one member in one combination.
 struct MemberVerdict {
   int member = 0;
-  int type_code = 0;
+  MemberType type_code = MemberType::kNone;
   int combination = 0;  // 0 normal, 1 level 1, 2 level 2
   int row = 0;          // governing row (0 when nothing was checked)
   double ratio = 0;     // governing ratio

@@ -85,7 +85,7 @@ void WriteMemberTable(std::vector<std::string>& out, const char* header, Structu
     ModelMember& mb = m.Member(k);
     mb.number = k;
     std::string ints = IntLine({mb.number, mb.block, mb.node_i, mb.node_j, mb.code_i, mb.code_j,
-                                mb.type, mb.poi_flag, mb.mirrored});
+                                MemberTypeCode(mb.type), mb.poi_flag, mb.mirrored});
     for (int v : mb.spare) ints += IntField(v);
     out.push_back(ints);
     out.push_back(RealLine(mb.points.begin(), mb.points.end(), kReal3));
@@ -342,10 +342,12 @@ std::optional<std::size_t> ReadMemberTable(const std::vector<std::string>& lines
       return std::nullopt;
     Entry& e = read[static_cast<std::size_t>(k)];
     ModelMember& mb = e.member;
-    int* ints[] = {&mb.number, &mb.block, &mb.node_i,   &mb.node_j,  &mb.code_i,
-                   &mb.code_j, &mb.type,  &mb.poi_flag, &mb.mirrored};
+    int type_code = 0;
+    int* ints[] = {&mb.number, &mb.block,  &mb.node_i,   &mb.node_j,  &mb.code_i,
+                   &mb.code_j, &type_code, &mb.poi_flag, &mb.mirrored};
     int field = 0;
     for (int* p : ints) *p = ReadIntField(*l[0], field++);
+    mb.type = MemberTypeFromCode(type_code);
     for (int& v : mb.spare) v = ReadIntField(*l[0], field++);
     for (int i = 0; i < kMemberPoints; ++i)
       mb.points[static_cast<std::size_t>(i)] = ReadRealField(*l[1], i);

@@ -115,11 +115,11 @@ int FillLoadTable(const FrameModel& frame, const StructureModel& model, int load
   for (int k = 1; k <= n; ++k) {
     const FrameLoadItem& it = c->items.At(k);
     const bool known = InModel(model, it.first_member);
-    int type = known ? model.Member(it.first_member).type : 0;
+    MemberType type = known ? model.Member(it.first_member).type : MemberType::kNone;
     if (it.last_member > 0 && InModel(model, it.last_member)) {
       const int node = model.Member(it.last_member).node_i;
       const bool top = node >= 1 && node <= model.node_count && model.Node(node).y >= 0.1;
-      type = top ? 31 : 32;
+      type = top ? MemberType::kTopGroup : MemberType::kBottomGroup;
     }
     grid.SetCell(0, k, Format("%d", k));
     grid.SetCell(1, k, LoadTypeLabel(it.type));

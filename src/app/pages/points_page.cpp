@@ -18,8 +18,8 @@ bool MemberHighlight::IsSet(int member) const {
   return member >= 1 && member <= kCapacity && flags_[static_cast<std::size_t>(member)] != 0;
 }
 
-bool ShownReversed(int t) {
-  return t == 2 || (t >= 15 && t <= 18) || (t >= 21 && t <= 23);
+bool ShownReversed(MemberType t) {
+  return t == MemberType::kRightWall || IsToe(t) || IsCastInPlace(t);
 }
 
 void FillNodeTable(const StructureModel& m, GridData& grid) {
@@ -45,7 +45,7 @@ void FillMemberTable(const StructureModel& m, GridData& grid) {
     grid.SetCell(1, r, Format("%d", mb.node_i));
     grid.SetCell(2, r, Format("%d", mb.node_j));
     grid.SetCell(3, r, Format("%6.3f", mb.length));
-    grid.SetCell(4, r, Format("%d", mb.type));
+    grid.SetCell(4, r, Format("%d", MemberTypeCode(mb.type)));
     for (int c = 5; c <= 13; ++c) grid.SetCell(c, r, "---");
     const bool reversed = ShownReversed(mb.type);
     for (int end = 0; end < 2; ++end) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "app/document/project_state.h"
+#include "inputs/member_type.h"
 
 namespace vaultra {
 
@@ -26,7 +27,7 @@ class MemberHighlight {
 
 // True for member types laid from the right or from above, whose j-end is
 // shown as the I' end.
-bool ShownReversed(int member_type);
+bool ShownReversed(MemberType member_type);
 
 // Fill Grid_Pos and Grid_Bzi of the page from the transverse model.
 void FillNodeTable(const StructureModel& model, GridData& grid);

@@ -38,14 +38,10 @@ int RoundDiameter(double v, bool joint) {
 
 namespace {
 
-bool IsWall(int type) {
-  return (type >= 1 && type <= 2) || (type >= 5 && type <= 6) || (type >= 9 && type <= 12);
-}
-
 // Rows of a table that belong to its member, for p in 1 .. LastCheckedRow.
 bool OwnRow(const MemberCheckTable& tb, int p) {
   const bool wall_with_shoulder =
-      tb.partner != 0 && (tb.type_code == 11 || tb.type_code == 12) && tb.former_count > 0;
+      tb.partner != 0 && IsIntermediateWall(tb.type_code) && tb.former_count > 0;
   return !(wall_with_shoulder && p > tb.former_count && p <= tb.count);
 }
 
@@ -188,7 +184,7 @@ const char* const kRebarHeader1[kRebarCols] = {
 std::string TypeNameOf(const StructureModel& model, const BlockRow& row, const MasterData& md,
                        int m) {
   const ModelMember& mem = model.Member(m);
-  if (mem.type == 5 || mem.type == 6) {
+  if (IsShoulder(mem.type)) {
     const int b = mem.block;
     const int kind =
         b >= 1 && b < static_cast<int>(row.blocks.size()) ? row.At(b).working_set.kind : 0;
@@ -240,10 +236,10 @@ std::string RatioText(double v) {
 
 // The drawn text and colours of one data cell after the rules of the list.
 void Paint(RcCell& c, int col, bool inner, bool joint, const RcMemberFlags& f, bool failed,
-           int type) {
+           MemberType type) {
   c.bold = !c.text.empty() && c.text[0] == '+';
   c.shown = c.bold ? c.text.substr(1) : c.text;
-  c.bg = IsWall(type) ? kRcWallYellow : kRcWhite;
+  c.bg = IsUpright(type) ? kRcWallYellow : kRcWhite;
   if (!c.editable) c.bg &= 0xFFF0F0;
   if (col == 9) c.bg = kRcGrey;
   c.fg = kRcNavy;
@@ -311,7 +307,7 @@ RebarList BuildRebarList(const RcSources& src, int k) {
     const int m = out.pair_member[static_cast<std::size_t>(i)];
     const bool is_joint = m == joint;
     const MemberSection& s = model.Section(m);
-    const int type = is_joint ? 30 : model.Member(m).type;
+    const MemberType type = is_joint ? MemberType::kBottomInsert : model.Member(m).type;
     const RcMemberFlags flags =
         checks && !is_joint ? MemberFlagsOf(*checks, k, m) : RcMemberFlags{};
     const RcMemberRatios ratios =
@@ -426,8 +422,8 @@ RebarEditOutcome ApplyRebarEdit(StructureModel& model, const BlockRow& row, cons
   const double cover_in = s.Current(18), cover_out = s.Current(10);
   const ColumnKeys keys = KeysOf(col);
   std::vector<int> written{inner || keys.outer < 0 ? keys.inner : keys.outer};
-  const int type = is_joint ? 30 : model.Member(m).type;
-  if (layout == kLayoutStand && type == 12 && col >= 2 && col <= 6)
+  const MemberType type = is_joint ? MemberType::kBottomInsert : model.Member(m).type;
+  if (layout == kLayoutStand && type == MemberType::kMidWall && col >= 2 && col <= 6)
     written = {keys.inner, keys.outer};
   for (int key : written) s.Current(key) = v;
   out.applied = true;

@@ -103,7 +103,9 @@ std::vector<int> StressRowsOf(const CalcRun& run, int k, int m) {
     if (!CountsForRatios(tb.Row(r))) continue;
     rows.push_back(r);
   }
-  const bool descending = tb.type_code == 7 || tb.type_code == 16 || tb.type_code == 18;
+  const bool descending = tb.type_code == MemberType::kSeatLeft ||
+                          tb.type_code == MemberType::kMidToeLeft ||
+                          tb.type_code == MemberType::kRightToe;
   std::stable_sort(rows.begin(), rows.end(), [&](int a, int b) {
     return descending ? tb.Row(a).x > tb.Row(b).x : tb.Row(a).x < tb.Row(b).x;
   });

@@ -265,8 +265,8 @@ TEST(RunAnalysis, VerdictsFollowRowsAndFailedAnalysis) {
   StructureModel model;
   model.members.resize(3);
   model.member_count = 2;
-  model.Member(1).type = 1;
-  model.Member(2).type = 19;
+  model.Member(1).type = MemberTypeFromCode(1);
+  model.Member(2).type = MemberTypeFromCode(19);
   CalcRun run;
   run.transverse_ok = true;
   run.members_checked = true;

@@ -68,7 +68,7 @@ struct WallFrame {
       lm.Member(k).number = k;
       lm.Member(k).node_i = b.model.members[k].node_i;
       lm.Member(k).node_j = b.model.members[k].node_j;
-      lm.Member(k).type = types[k - 1];
+      lm.Member(k).type = MemberTypeFromCode(types[k - 1]);
     }
   }
 };

@@ -14,7 +14,7 @@ namespace {
 TEST(RobustChecks, AMemberWithARatioThatIsNoNumberIsNotOk) {
   StructureModel model;
   model.member_count = 1;
-  model.Member(1).type = 3;
+  model.Member(1).type = MemberTypeFromCode(3);
   CalcRun run;
   run.transverse_ok = true;
   run.members_checked = true;

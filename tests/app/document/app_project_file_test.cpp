@@ -57,7 +57,7 @@ ProjectState WithStructure() {
     m.block = k;
     m.node_i = k;
     m.node_j = k + 1;
-    m.type = 10 + k;
+    m.type = MemberTypeFromCode(10 + k);
     m.mirrored = k % 2;
     m.spare[6] = 70 + k;
     m.points[0] = 2.5;
@@ -71,9 +71,9 @@ ProjectState WithStructure() {
   s.longitudinal.node_count = 1;
   s.longitudinal.Node(1).x = 7.5;
   s.longitudinal.member_count = 1;
-  s.longitudinal.Member(1).type = 5;
+  s.longitudinal.Member(1).type = MemberTypeFromCode(5);
   s.longitudinal.Section(1).v[30] = 42;
-  s.longitudinal.Member(2).type = 6;  // behind the count: not written
+  s.longitudinal.Member(2).type = MemberTypeFromCode(6);  // behind the count: not written
   return s;
 }
 
@@ -154,7 +154,7 @@ TEST(ProjectFile, StructureBlocksReadBackAsWrittenAndShortenedWhereCut) {
     const ModelMember& m = r.transverse.Member(k);
     EXPECT_EQ(m.number, k);
     EXPECT_EQ(m.node_j, k + 1);
-    EXPECT_EQ(m.type, 10 + k);
+    EXPECT_EQ(MemberTypeCode(m.type), 10 + k);
     EXPECT_EQ(m.mirrored, k % 2);
     EXPECT_EQ(m.spare[6], 70 + k);
     EXPECT_DOUBLE_EQ(m.points[7], -1.25);
@@ -167,7 +167,7 @@ TEST(ProjectFile, StructureBlocksReadBackAsWrittenAndShortenedWhereCut) {
   EXPECT_EQ(r.longitudinal.member_count, 1);
   EXPECT_DOUBLE_EQ(r.longitudinal.Node(1).x, 7.5);
   EXPECT_DOUBLE_EQ(r.longitudinal.Section(1).v[30], 42);
-  EXPECT_EQ(r.longitudinal.Member(2).type, 0);
+  EXPECT_EQ(MemberTypeCode(r.longitudinal.Member(2).type), 0);
 }
 
 // Replaces the count line behind a block header.
@@ -196,8 +196,8 @@ TEST(ProjectFile, RefusesCountsBeyondCapacityAndKeepsThePreviousTables) {
     r.transverse.Node(1).x = -9;  // marks the previous state
     r.longitudinal.Node(1).x = -8;
     r.block_row.At(1).x = -7;
-    r.transverse.Member(1).type = 31;
-    r.longitudinal.Member(1).type = 32;
+    r.transverse.Member(1).type = MemberTypeFromCode(31);
+    r.longitudinal.Member(1).type = MemberTypeFromCode(32);
     const ProjectState before = r;
     PageLogic logic;
     LoadResult res = LoadProjectText(r, WithCount(c.header, c.count_line), "p.vt1", logic);
@@ -208,9 +208,9 @@ TEST(ProjectFile, RefusesCountsBeyondCapacityAndKeepsThePreviousTables) {
     // The refused block keeps its previous table; the others are read.
     EXPECT_EQ(r.block_row.At(1).x == -7, h == "[KZ1_BLKTBL]") << h;
     EXPECT_EQ(r.transverse.Node(1).x == -9, h == "[KZ1_POSTBL]") << h;
-    EXPECT_EQ(r.transverse.Member(1).type == 31, h == "[KZ1_BZITBL]") << h;
+    EXPECT_EQ(MemberTypeCode(r.transverse.Member(1).type) == 31, h == "[KZ1_BZITBL]") << h;
     EXPECT_EQ(r.longitudinal.Node(1).x == -8, h == "[KZ2_POSTBL]") << h;
-    EXPECT_EQ(r.longitudinal.Member(1).type == 32, h == "[KZ2_BZITBL]") << h;
+    EXPECT_EQ(MemberTypeCode(r.longitudinal.Member(1).type) == 32, h == "[KZ2_BZITBL]") << h;
     if (h == "[KZ1_BLKTBL]") {
       EXPECT_EQ(r.transverse.block_count, before.transverse.block_count);
       EXPECT_EQ(r.block_row, before.block_row);
@@ -237,10 +237,10 @@ TEST(ProjectFile, RefusesABlockCutShortByTheNextHeaderOrTheFileEnd) {
   std::vector<std::string> cut(
       lines.begin(), lines.begin() + static_cast<long>(IndexOf(lines, "[KZ2_BZITBL]")) + 3);
   ProjectState t = DefaultProjectState();
-  t.longitudinal.Member(1).type = 32;
+  t.longitudinal.Member(1).type = MemberTypeFromCode(32);
   res = LoadProjectText(t, Text(cut), "p.vt1", logic);
   EXPECT_TRUE(res.loaded);
-  EXPECT_EQ(t.longitudinal.Member(1).type, 32);
+  EXPECT_EQ(MemberTypeCode(t.longitudinal.Member(1).type), 32);
   EXPECT_GE(res.errors.size(), 2u);  // the cut block and the missing last section
 }
 

@@ -19,13 +19,13 @@ StructureModel Model() {
   m.member_count = 3;
   m.Member(1).node_i = 1;
   m.Member(1).node_j = 2;
-  m.Member(1).type = 1;
+  m.Member(1).type = MemberTypeFromCode(1);
   m.Member(2).node_i = 3;
   m.Member(2).node_j = 4;
-  m.Member(2).type = 2;
+  m.Member(2).type = MemberTypeFromCode(2);
   m.Member(3).node_i = 4;
   m.Member(3).node_j = 5;
-  m.Member(3).type = 13;
+  m.Member(3).type = MemberTypeFromCode(13);
   StructureModel lon;
   ComputeMemberGeometry(kLayoutBox, FacilityInput{}, BlockRow{}, m, lon);
   // Points of interest as the geometry would leave them.

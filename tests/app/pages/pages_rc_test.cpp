@@ -45,7 +45,7 @@ struct Synthetic {
     model.member_count = members;
     for (int m = 1; m <= members; ++m) {
       model.Member(m).number = m;
-      model.Member(m).type = 1;
+      model.Member(m).type = MemberTypeFromCode(1);
       model.Member(m).length = 2.0;
     }
     run.transverse_ok = true;
@@ -114,8 +114,8 @@ TEST(RcPage, FailingShearWithoutStirrupsShowsRedStarsAndInnerRatioDashWithoutInn
 
 TEST(RcPage, RatiosCountLabelledRowsAndTheShoulderRowsForTheShoulder) {
   Synthetic s(2);
-  s.model.Member(1).type = 11;  // wall
-  s.model.Member(2).type = 5;   // shoulder
+  s.model.Member(1).type = MemberTypeFromCode(11);  // wall
+  s.model.Member(2).type = MemberTypeFromCode(5);   // shoulder
   CheckPointRecord& own = s.Row(1, 1);
   own.label = "下端部";
   own.M = 3;
@@ -195,7 +195,7 @@ TEST(RcPage, MemberSteppingWrapsSkipsShortMembersAndEndsWithinOneCycle) {
 
 TEST(RcPage, StressTableShowsLabelledSummaryRowsByPosition) {
   Synthetic s(1);
-  s.model.Member(1).type = 16;  // descending positions
+  s.model.Member(1).type = MemberTypeFromCode(16);  // descending positions
   const double xs[] = {0.0, 0.5, 1.0, 1.5};
   for (int p = 1; p <= 4; ++p) {
     CheckPointRecord& r = s.Row(1, p);
@@ -206,7 +206,9 @@ TEST(RcPage, StressTableShowsLabelledSummaryRowsByPosition) {
   }
   s.Row(1, 4).ng_sigma_s = true;
   s.Row(1, 4).sigma_s_inner = 170.5;
-  GroupRowSummary& g = s.run.summaries.row_summary[0][static_cast<std::size_t>(CheckGroupOf(16))];
+  GroupRowSummary& g =
+      s.run.summaries
+          .row_summary[0][static_cast<std::size_t>(CheckGroupOf(MemberTypeFromCode(16)))];
   g.present = true;
   g.a1 = 2;
   g.a2 = 3;
@@ -291,7 +293,7 @@ struct SampleRun : ::testing::Test {
   int MemberOfType(std::initializer_list<int> types) const {
     for (int m = 1; m <= state.transverse.member_count; ++m)
       for (int t : types)
-        if (state.transverse.Member(m).type == t) return m;
+        if (MemberTypeCode(state.transverse.Member(m).type) == t) return m;
     return 0;
   }
 };
@@ -354,7 +356,7 @@ TEST_F(SampleRun, StandMiddleWallTakesBothFacesAndBoxShouldersGoWithTheirWalls) 
   // blocks, not to the intermediate walls or the shoulders of intermediate blocks.
   int end_shoulder = 0, mid_shoulder = 0;
   for (int m = 1; m <= model.member_count; ++m) {
-    const int t = model.Member(m).type;
+    const int t = MemberTypeCode(model.Member(m).type);
     const int kind = state.block_row.At(model.Member(m).block).working_set.kind;
     if ((t == 5 || t == 6) && kind != kBlockIntermediate && !end_shoulder) end_shoulder = m;
     if ((t == 5 || t == 6) && kind == kBlockIntermediate && !mid_shoulder) mid_shoulder = m;

@@ -73,7 +73,7 @@ TEST(Samples, OpeningEachSampleRegeneratesItsModel) {
     EXPECT_EQ(m.block_count, e.all_blocks);
     EXPECT_EQ(m.node_count, e.nodes);
     EXPECT_EQ(m.member_count, e.members);
-    EXPECT_EQ(m.Member(m.member_count + 1).type, 30);
+    EXPECT_EQ(MemberTypeCode(m.Member(m.member_count + 1).type), 30);
     ExpectConnected(m);
     // Every section record was filled: thickness and width positive.
     for (int k = 1; k <= m.member_count; ++k) {

@@ -271,8 +271,8 @@ TEST(SampleFigures, MomentDiagramMaximaAreTheAnalysisMaxima) {
             mc.refined[kCompX] <
                 mc.points[static_cast<std::size_t>(std::min(mc.count, kResultMaxPoints))][kCompX];
         const bool expected = s.state.transverse.Member(m).poi_flag && inside &&
-                              s.state.transverse.Member(m).type != 28 && mc.count >= 2 &&
-                              s.state.transverse.Member(m).length >= 0.01;
+                              MemberTypeCode(s.state.transverse.Member(m).type) != 28 &&
+                              mc.count >= 2 && s.state.transverse.Member(m).length >= 0.01;
         EXPECT_EQ(per_member[m], expected ? 1 : 0) << m;
       }
     }

@@ -74,7 +74,7 @@ class CoverGroupLimit : public testing::Test {
     std::vector<int> counted(expected_groups + 1, 0);
     int top_members = 0;
     for (int k = 1; k <= tm.member_count; ++k) {
-      const int t = tm.Member(k).type;
+      const int t = MemberTypeCode(tm.Member(k).type);
       if (!(t == 3 || t == 4 || t == 7 || t == 8 || t == 19 || t == 20)) continue;
       ++top_members;
       const int g = tm.Member(k).cover_group;

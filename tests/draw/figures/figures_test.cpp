@@ -173,7 +173,7 @@ TEST_F(FigureOnPage, PointCountIsLimitedAndTheMaximumInsertedOnlyWithRoom) {
 
 TEST_F(FigureOnPage, MembersWithoutDiagramGetNoLabels) {
   // Member 3 becomes a type-28 stub, member 4 keeps a single point.
-  f.s.Member(3).type = 28;
+  f.s.Member(3).type = MemberTypeFromCode(28);
   f.r.At(1, 4).count = 1;
   const auto labels = DrawForceDiagram(pe, fig, f.r, 1, kCompM, 0, 1);
   ASSERT_FALSE(labels.empty());

@@ -29,7 +29,8 @@ struct Frame {
     s.member_count = 4;
     for (int m = 1; m <= 4; ++m) {
       ModelMember& mem = s.Member(m);
-      mem.number = m, mem.node_i = ends[m][0], mem.node_j = ends[m][1], mem.type = ends[m][2];
+      mem.number = m, mem.node_i = ends[m][0], mem.node_j = ends[m][1],
+      mem.type = MemberTypeFromCode(ends[m][2]);
       mem.length =
           std::hypot(xy[mem.node_j][0] - xy[mem.node_i][0], xy[mem.node_j][1] - xy[mem.node_i][1]);
     }
