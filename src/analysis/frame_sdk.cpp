@@ -68,7 +68,7 @@ class CurrentDirGuard {
 };
 
 std::string RunOnce(FrameSdkLibrary& library, const FrameSdkFolders& folders,
-                    const std::string& text_path) {
+                    const std::string& text_path, WriteMode mode) {
   std::string msg = library.Load(folders.sdk_dir);
   if (!msg.empty()) return msg;
   std::string program = folders.frame_dir + kFrameProgramFile;
@@ -84,7 +84,8 @@ std::string RunOnce(FrameSdkLibrary& library, const FrameSdkFolders& folders,
   }
   FR_SDK_MAINRES* res = library.calc(folders.frame_dir.c_str(), &data);
   if (res) {
-    if (!file.SaveToFile(ChangeExtension(text_path, ""), res)) msg = text_path + "に保存できません";
+    if (!file.SaveToFile(ChangeExtension(text_path, ""), res, kAllResultFiles, mode))
+      msg = text_path + "に保存できません";
     library.free_result(res);
     return msg;
   }
@@ -96,9 +97,9 @@ std::string RunOnce(FrameSdkLibrary& library, const FrameSdkFolders& folders,
 }  // namespace
 
 std::string RunFrameSdk(FrameSdkLibrary& library, const FrameSdkFolders& folders,
-                        const std::string& text_path, Ui* ui) {
+                        const std::string& text_path, Ui* ui, WriteMode mode) {
   CurrentDirGuard guard;
-  std::string msg = RunOnce(library, folders, text_path);
+  std::string msg = RunOnce(library, folders, text_path, mode);
   if (!msg.empty() && ui) ui->Tell(MsgKind::kError, "FRAME.エラー：\n" + msg);
   return msg;
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "analysis/sdk_types.h"
+#include "core/fileio.h"
 
 namespace vaultra {
 
@@ -44,8 +45,9 @@ struct FrameSdkFolders {
 // Analyses the frame text with the library and writes its result files
 // beside it. Empty on success; otherwise the message, which is also shown
 // through ui (when given) prefixed "FRAME.エラー：\n". The current folder is
-// the same after the call as before it, on every path.
+// the same after the call as before it, on every path. mode: how the result
+// files are written (scratch for the work files of a search run).
 std::string RunFrameSdk(FrameSdkLibrary& library, const FrameSdkFolders& folders,
-                        const std::string& text_path, Ui* ui);
+                        const std::string& text_path, Ui* ui, WriteMode mode = WriteMode::kDurable);
 
 }  // namespace vaultra
