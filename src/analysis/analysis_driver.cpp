@@ -83,6 +83,21 @@ void MarkMaxPoints(AnalysisResults& r, int combinations, const MaxSearchMembers*
   }
 }
 
+// What a search run reads of its results: the members it refines, in the
+// combinations it refines (null: all three).
+struct SearchScope {
+  const std::vector<bool>* members = nullptr;
+  const std::vector<bool>* combinations = nullptr;
+};
+
+bool InScope(const std::vector<bool>* flags, int index) {
+  return !flags || (index >= 0 && index < static_cast<int>(flags->size()) &&
+                    (*flags)[static_cast<std::size_t>(index)]);
+}
+
+std::string ReadResultsIn(AnalysisResults& results, const std::string& text_path,
+                          const SearchScope* scope);
+
 }  // namespace
 
 int FindMaxPoint(const MemberCaseResult& v, int n, MemberType member_type) {
@@ -109,6 +124,16 @@ void DeleteFrameResultFiles(const std::string& text_path) {
 }
 
 std::string ReadFrameResults(AnalysisResults& results, const std::string& text_path) {
+  return ReadResultsIn(results, text_path, nullptr);
+}
+
+namespace {
+
+// ReadFrameResults; with a search scope only the combinations and members
+// the search reads are filled (the load cases are only counted, the
+// displacements skipped), as the internal path computes only those.
+std::string ReadResultsIn(AnalysisResults& results, const std::string& text_path,
+                          const SearchScope* scope) {
   results.Clear();
   auto text = ReadFileBytes(text_path);
   if (!text) return Fail(results, text_path + "を正常に読めません");
@@ -183,7 +208,9 @@ std::string ReadFrameResults(AnalysisResults& results, const std::string& text_p
         int count = ReadInt(at(l, 20));
         if (count < 0 || count > kResultMaxPoints || i + count >= fl.size())
           return bad(file, i, "出力点の数が範囲外です");
-        if (!results.HasMember(member)) {  // no such member: its lines are skipped
+        const bool read = !scope || (pass == 1 && InScope(scope->members, member) &&
+                                     InScope(scope->combinations, c - results.max_load_case));
+        if (!results.HasMember(member) || !read) {  // no such member: its lines are skipped
           i += count;
           continue;
         }
@@ -212,7 +239,7 @@ std::string ReadFrameResults(AnalysisResults& results, const std::string& text_p
     }
   }
   // Displacements.
-  for (int pass = 0; pass < 2; ++pass) {
+  for (int pass = 0; pass < 2 && !scope; ++pass) {
     std::string file = ResultFile(text_path, pass == 0 ? ".F21" : ".F22");
     auto bytes = ReadFileBytes(file);
     if (!bytes) continue;
@@ -238,15 +265,6 @@ std::string ReadFrameResults(AnalysisResults& results, const std::string& text_p
   return {};
 }
 
-namespace {
-
-// What a search run reads of its results: the members it refines, in the
-// combinations it refines (null: all three).
-struct SearchScope {
-  const std::vector<bool>* members = nullptr;
-  const std::vector<bool>* combinations = nullptr;
-};
-
 // One analysis. search (may be null) marks a search run on the internal
 // path: its text and result files are read by nobody (the library path
 // reads both, and the condition-file and result-file views read only the
@@ -258,6 +276,10 @@ std::string RunOneAnalysis(AnalysisResults& results, const std::string& text_pat
   std::string progress = "!! 計算中  [" + text_path + "]";
   if (ctx.progress) ctx.progress(progress);
   const bool work_files = !ctx.use_internal || !search || ctx.keep_result_files;
+  // The main texts and their result files are what the condition-file and
+  // result-file views show: written durably on the library path. A search
+  // run's files are work files of this run only.
+  const WriteMode mode = ctx.use_internal || search ? WriteMode::kScratch : WriteMode::kDurable;
   std::string msg;
   // The library path's cache copy of the text. A text given as input is no
   // work file of the program: it has no cache copy, and a file named like
@@ -270,9 +292,7 @@ std::string RunOneAnalysis(AnalysisResults& results, const std::string& text_pat
   if (work_files) {
     // The internal path's text is no cache key: a work file of this run. A
     // text given as input (vaultra solve) is never rewritten.
-    if (!ctx.text_is_input)
-      msg = SaveFrameText(model, text_path,
-                          ctx.use_internal ? WriteMode::kScratch : WriteMode::kDurable);
+    if (!ctx.text_is_input) msg = SaveFrameText(model, text_path, mode);
     if (!msg.empty()) return Fail(results, msg);
   } else if (FileExists(text_path)) {
     // A search text of an earlier run goes with its cache copy and result
@@ -316,7 +336,7 @@ std::string RunOneAnalysis(AnalysisResults& results, const std::string& text_pat
       remove_bak();
       RemoveAllResultFiles(text_path);
       if (!ctx.library) return Fail(results, "PlaneFrame SDK が用意されていません．");
-      const Status sdk = RunFrameSdk(*ctx.library, ctx.folders, text_path);
+      const Status sdk = RunFrameSdk(*ctx.library, ctx.folders, text_path, mode);
       msg = sdk.message();
       if (!sdk) {
         if (ctx.notices) ctx.notices->push_back({MsgKind::kError, "FRAME.エラー：\n" + msg});
@@ -324,9 +344,9 @@ std::string RunOneAnalysis(AnalysisResults& results, const std::string& text_pat
         return Fail(results, msg);
       }
       auto bytes = ReadFileBytes(text_path);
-      if (cache_copy && (!bytes || !WriteFileAtomic(bak, *bytes))) remove_bak();
+      if (cache_copy && (!bytes || !WriteFileAtomic(bak, *bytes, nullptr, mode))) remove_bak();
     }
-    msg = ReadFrameResults(results, text_path);
+    msg = ReadResultsIn(results, text_path, search);
     if (!ctx.keep_result_files) DeleteFrameResultFiles(text_path);
     if (!msg.empty()) {
       remove_bak();

@@ -67,7 +67,7 @@ class CurrentDirGuard {
 };
 
 std::string RunOnce(FrameSdkLibrary& library, const FrameSdkFolders& folders,
-                    const std::string& text_path) {
+                    const std::string& text_path, WriteMode mode) {
   std::string msg = library.Load(folders.sdk_dir);
   if (!msg.empty()) return msg;
   std::string program = folders.frame_dir + kFrameProgramFile;
@@ -83,7 +83,8 @@ std::string RunOnce(FrameSdkLibrary& library, const FrameSdkFolders& folders,
   }
   FR_SDK_MAINRES* res = library.calc(folders.frame_dir.c_str(), &data);
   if (res) {
-    if (!file.SaveToFile(ChangeExtension(text_path, ""), res)) msg = text_path + "に保存できません";
+    if (!file.SaveToFile(ChangeExtension(text_path, ""), res, kAllResultFiles, mode))
+      msg = text_path + "に保存できません";
     library.free_result(res);
     return msg;
   }
@@ -95,9 +96,9 @@ std::string RunOnce(FrameSdkLibrary& library, const FrameSdkFolders& folders,
 }  // namespace
 
 Status RunFrameSdk(FrameSdkLibrary& library, const FrameSdkFolders& folders,
-                   const std::string& text_path) {
+                   const std::string& text_path, WriteMode mode) {
   CurrentDirGuard guard;
-  std::string msg = RunOnce(library, folders, text_path);
+  std::string msg = RunOnce(library, folders, text_path, mode);
   if (msg.empty()) return {};
   return Status::Fail(std::move(msg), text_path);
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "analysis/sdk_types.h"
+#include "core/fileio.h"
 #include "core/status.h"
 
 namespace vaultra {
@@ -43,8 +44,9 @@ struct FrameSdkFolders {
 // Analyses the frame text with the library and writes its result files
 // beside it. On failure the error names the frame text as its file (the
 // caller tells the user, prefixed "FRAME.エラー：\n"). The current folder is
-// the same after the call as before it, on every path.
+// the same after the call as before it, on every path. mode: how the result
+// files are written (scratch for the work files of a search run).
 Status RunFrameSdk(FrameSdkLibrary& library, const FrameSdkFolders& folders,
-                   const std::string& text_path);
+                   const std::string& text_path, WriteMode mode = WriteMode::kDurable);
 
 }  // namespace vaultra

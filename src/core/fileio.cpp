@@ -139,7 +139,12 @@ std::optional<std::string> ReadFileBytes(std::string_view p, std::string* error)
                (err != 0 ? std::string("(").append(FileErrorText(err)).append(")") : std::string());
     return std::nullopt;
   }
-  std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // Read in blocks: the result files of a large frame are megabytes, which
+  // a character-by-character read spends most of its time on.
+  std::string data;
+  char block[1 << 16];
+  while (in.read(block, sizeof block) || in.gcount() > 0)
+    data.append(block, static_cast<std::size_t>(in.gcount()));
   if (in.bad()) {
     if (error) *error = std::string(p) + " を読めません。";
     return std::nullopt;

@@ -290,7 +290,7 @@ TEST(GroundFrame, SampleSpringCasesAgainstCalculix) {
   SKIP_WITHOUT_CCX();
   constexpr int kSub = 60;
   constexpr double kFloor = 0.01;
-  int runs = 0, skipped = 0;
+  int runs = 0, link_runs = 0, skipped = 0;
   for (const auto& [name, path] : SampleFrames()) {
     FrameModel model;
     ASSERT_EQ(LoadFrameTextFile(path, model), "") << path;
@@ -305,11 +305,15 @@ TEST(GroundFrame, SampleSpringCasesAgainstCalculix) {
         key += "/" + std::to_string(it.type) + ":" + std::to_string(it.first_member) + ":" +
                std::to_string(it.d1) + ":" + std::to_string(it.d2);
       if (!seen.emplace(key, c).second) continue;
-      // A loaded member hinged at both ends (the samples' end walls) gets
-      // end forces from ccx that break its own statics (under water
-      // pressure 3.9 kN at the top where statics gives 0.99): its hinges,
-      // translations tied by equations, are not the frame's. Such cases
-      // are left out here; the link is checked by hand above.
+      // Members hinged at both ends: the transverse frames' end walls and
+      // the longitudinal frames' links. ccx's hinges are stiff
+      // translational springs (ccx_model.h); on the longitudinal frames
+      // every such case agrees. On the transverse frames a loaded end wall
+      // breaks ccx's own statics: on the box with ground water, case 23
+      // (water pressure over the wall's lower 1.2 m, 7.06 kN), ccx's shear
+      // changes by 13.5 kN along the wall and its top carries 3.9 kN where
+      // statics gives 0.99; those cases are left out (the link is checked
+      // by hand above). CCX_LINKS set in the environment runs them too.
       bool loaded_link = false;
       for (const auto& it : lc.items) {
         int last = it.last_member == 0 ? it.first_member : it.last_member;
@@ -319,12 +323,14 @@ TEST(GroundFrame, SampleSpringCasesAgainstCalculix) {
               e > 0 && model.members[e].end_i == kEndPin && model.members[e].end_j == kEndPin;
         }
       }
-      if (loaded_link) {
+      const bool transverse = path.find("Tate") != std::string::npos;
+      if (loaded_link && transverse && !std::getenv("CCX_LINKS")) {
         ++skipped;
         continue;
       }
       CcxRun run = RunCcx(model, c, kSub, true, true);
       ++runs;
+      link_runs += loaded_link ? 1 : 0;
       ASSERT_EQ(run.error, "") << path << " case " << c;
       double maxm = 0, maxs = 0, refm = 0, refs = 0, ourm = 0, ours = 0;
       struct Point {
@@ -366,9 +372,12 @@ TEST(GroundFrame, SampleSpringCasesAgainstCalculix) {
       EXPECT_NEAR(ours, refs, 0.005 * refs + kFloor) << name << " " << path << " case " << c;
     }
   }
-  std::printf("%d CalculiX runs on the samples' spring cases, %d with a loaded link left out\n",
-              runs, skipped);
+  std::printf(
+      "%d CalculiX runs on the samples' spring cases (%d with a loaded link), %d with a "
+      "loaded end wall of a transverse frame left out\n",
+      runs, link_runs, skipped);
   EXPECT_GT(runs, 0);
+  EXPECT_GT(link_runs, 0);
 }
 
 }  // namespace

@@ -69,8 +69,12 @@ inline std::string CcxInput(const FrameModel& model, int lc_index, int nsub, boo
   o << "*NODE\n";
   for (const auto& n : model.nodes) o << n.number << ", " << n.x << ", " << n.y << ", 0\n";
   run.members.assign(model.members.Count() + 1, {});
-  std::ostringstream eq, elems, sect;
+  std::ostringstream elems, sect;
   int next_elem = 1;
+  struct Hinge {
+    int node, joint, member;
+  };
+  std::vector<Hinge> hinges;
   for (int e = 1; e <= model.members.Count(); ++e) {
     const FrameMember& fm = model.members[e];
     const FrameNode& a = model.nodes[fm.node_i];
@@ -90,12 +94,7 @@ inline std::string CcxInput(const FrameModel& model, int lc_index, int nsub, boo
       double x = a.x + dx * k / nsub, y = a.y + dy * k / nsub;
       o << id << ", " << x << ", " << y << ", 0\n";
       cm.nodes.push_back(id);
-      if (end_i || end_j) {  // hinge: translations tied to the joint
-        int joint = end_i ? a.number : b.number;
-        for (int dof = 1; dof <= 2; ++dof)
-          eq << "*EQUATION\n2\n"
-             << id << ", " << dof << ", 1.0, " << joint << ", " << dof << ", -1.0\n";
-      }
+      if (end_i || end_j) hinges.push_back({id, end_i ? a.number : b.number, e});
     }
     elems << "*ELEMENT, TYPE=B31, ELSET=E" << e << "\n";
     for (int k = 0; k < nsub; ++k)
@@ -113,7 +112,34 @@ inline std::string CcxInput(const FrameModel& model, int lc_index, int nsub, boo
     sect << "*BEAM SECTION, ELSET=E" << e << ", MATERIAL=MAT" << e << ", SECTION=RECT\n"
          << w << ", " << h << "\n0, 0, 1\n";
   }
-  o << elems.str() << sect.str() << eq.str();
+  o << elems.str() << sect.str();
+  // A hinge: the member's end node beside the joint, joined to it by two
+  // stiff translational springs (SPRING2, x and y) and nothing in rotation.
+  // An *EQUATION on the translations would not do: ccx expands a beam node
+  // into its section's nodes and ties every one of them, which holds the
+  // end section's rotation as well (a link under pressure then carries
+  // 3.9 kN at its top where statics gives 0.99). The springs' stiffness,
+  // 1e3 times the axial stiffness of one mesh piece, adds a compliance of
+  // 1e-3 of the piece's (the box's corner shears are the same to 1e-3 kN
+  // from 5 to 5e4 times).
+  for (int dof = 1; dof <= 2 && !hinges.empty(); ++dof) {
+    std::ostringstream set;
+    set << "*ELEMENT, TYPE=SPRING2, ELSET=H" << dof << "\n";
+    double k = 0;
+    for (const Hinge& h : hinges) {
+      set << next_elem++ << ", " << h.node << ", " << h.joint << "\n";
+      const FrameMember& fm = model.members[h.member];
+      k = std::max(k, 1e3 * model.materials[fm.material].e * model.sections[fm.section].area *
+                          nsub / run.members[h.member].length);
+    }
+    // ccx reads at most 20 characters of a number: 7 digits are written.
+    std::ostringstream value;
+    value.precision(6);
+    value << std::scientific << k;
+    o << set.str() << "*SPRING, ELSET=H" << dof << "\n"
+      << dof << ", " << dof << "\n"
+      << value.str() << "\n";
+  }
   // Springs.
   std::ostringstream springs;
   int spring_set = 0;
@@ -271,7 +297,8 @@ inline std::map<int, std::array<double, 6>> ParseFrdBlock(const std::string& frd
   return out;
 }
 
-// Runs ccx on one load case in a fresh temporary folder.
+// Runs ccx on one load case in a fresh temporary folder (kept with
+// CCX_KEEP set in the environment, for a look at ccx's input and output).
 inline CcxRun RunCcx(const FrameModel& model, int lc_index, int nsub, bool fine_springs,
                      bool shear_rigid = false) {
   CcxRun run;
@@ -297,7 +324,7 @@ inline CcxRun RunCcx(const FrameModel& model, int lc_index, int nsub, bool fine_
   for (const auto& [node, v] : ParseFrdBlock(frd, "DISP")) run.disp[node] = {v[0], v[1], v[2]};
   if (run.sections.empty() || run.disp.empty())
     run.error = "no results in " + dir.string();
-  else
+  else if (!std::getenv("CCX_KEEP"))
     std::filesystem::remove_all(dir);
   return run;
 }
