@@ -8,6 +8,7 @@
 #include "core/number.h"
 #include "report/chapters.h"
 #include "report/check_pages.h"
+#include "report/design_texts.h"
 #include "report/load_tables.h"
 #include "report/report_template.h"
 #include "report/report_text.h"
@@ -142,6 +143,10 @@ void Chapter16(ReportContext& ctx, double y) {
   if (ctx.response_displacement()) {
     if (y > 50) y = ctx.BreakPage();
     y = PrintResponsePressure(ctx, y, s.response);
+    if (ctx.opt.formulas && ctx.src.ground) {
+      y = PrintResponseVelocityTerms(ctx, y);
+      for (int l = 1; l <= 2; ++l) y = PrintDisplacementTerms(ctx, y, l);
+    }
     y = PrintInertia(ctx, y, s.inertia);
     y = ctx.Block(y, "地震時周面せん断力");
     // The side-wall column prints the value the frame applies.
@@ -151,6 +156,7 @@ void Chapter16(ReportContext& ctx, double y) {
     }
     Fill(pe, s.strength_top[1]);
     Fill(pe, s.strength_bottom[1]);
+    if (ctx.opt.formulas && ctx.src.ground) PrintShearTerms(ctx, y);
     return;
   }
   y = PrintInertia(ctx, y, s.inertia);
