@@ -124,6 +124,8 @@ double PrintRoadBridgeTerms(ReportContext& ctx, double y, const RoadBridgeBasis&
                  "    Ａb ＝ " + len + "・ｗ ＝ " + Num(l, 3) + " × " +
                      Num(longitudinal ? std::min(999.0, w) : w, 3) + " ＝ " + Num(areas[1], 3) +
                      " [m2]   （ｗ：底版の幅）");
+  // The transverse roots are rounded to 0.001 before use, the longitudinal
+  // ones are not: printed to 0.000001 there.
   const struct {
     const char* name;
     double k0, root, k;
@@ -131,8 +133,9 @@ double PrintRoadBridgeTerms(ReportContext& ctx, double y, const RoadBridgeBasis&
               {"Ｋv ＝ ｋvo（ＢＶ／0.3）^(－3/4) ＝ ", b.k0v, b.root_bottom, s.kv[1]}};
   for (const auto& r : rows)
     y = ReportLine(ctx, y,
-                   std::string("    ") + r.name + Num(r.k0, 2) + " ×（" + Num(r.root, 3) +
-                       "／0.3）^(－3/4) ＝ " + Num(r.k, 2) + " [kN/m3]");
+                   std::string("    ") + r.name + Num(r.k0, 2) + " ×（" +
+                       Num(r.root, longitudinal ? 6 : 3) + "／0.3）^(－3/4) ＝ " + Num(r.k, 2) +
+                       " [kN/m3]");
   return y;
 }
 
