@@ -26,6 +26,11 @@ double ThicknessAt(const EndWallInput& in, double y) {
   return in.thickness_top + (in.thickness_bottom - in.thickness_top) * std::clamp(y / h, 0.0, 1.0);
 }
 
+// The side ratio a/b of the plate solution.
+double PlateRatio(double span, double height) {
+  return std::clamp(span / height, 0.1, 10.0);
+}
+
 struct FaceSteel {
   double c = 0;     // face to bar centre (mm)
   double area = 0;  // mm² per metre
@@ -128,7 +133,7 @@ WallSamples SampleWall(const EndWallInput& in, double span, PlateCache& cache) {
   s.b = in.height;
   // Beyond 1:10 the wall carries its load one way; the plate of ratio 10
   // (0.1) gives those forces (on the safe side below 0.1).
-  const double r = std::clamp(span / in.height, 0.1, 10.0);
+  const double r = PlateRatio(span, in.height);
   const PlateSolution& sp = cache.Get(r, kSpanModel);
   const PlateSolution& ed = cache.Get(r, kEdgeModel);
   const double nu = in.poisson;
@@ -341,12 +346,15 @@ double SimpleBeamMaxAt(double span, const EndWallLoad& load) {
 EndWallLoad LoadFromReactions(double reaction_top, double reaction_bottom, double span) {
   const double L = std::max(span, 1e-9);
   return EndWallLoad{(4 * reaction_top - 2 * reaction_bottom) / L,
-                     (4 * reaction_bottom - 2 * reaction_top) / L};
+                     (4 * reaction_bottom - 2 * reaction_top) / L, reaction_top, reaction_bottom,
+                     L};
 }
 
 EndWallResult CheckEndWalls(const EndWallInput& in, const MasterData& md, PlateCache& cache) {
   EndWallResult res;
   res.method = in.bars.method;
+  res.height = in.height;
+  res.poisson = in.poisson;
   for (int w = 0; w < kEndWallMax; ++w) {
     if (!(in.inner_width[w] >= 0.001)) break;
     res.wall_count = w + 1;
@@ -367,7 +375,10 @@ EndWallResult CheckEndWalls(const EndWallInput& in, const MasterData& md, PlateC
   for (int w = 0; w < res.wall_count; ++w) {
     WallSamples samples;
     const bool two_way = in.bars.method == kEndWallMethodTwoWay;
-    if (two_way) samples = SampleWall(in, res.span[w], cache);
+    if (two_way) {
+      samples = SampleWall(in, res.span[w], cache);
+      res.plate_ratio[w] = PlateRatio(res.span[w], in.height);
+    }
     for (int c = 0; c < 3; ++c) {
       EndWallCase& ec = res.walls[w][c];
       ec.kind = c;

@@ -27,6 +27,10 @@ inline constexpr int kEndWallRows = 8;  // check rows per wall and combination
 struct EndWallLoad {
   double top = 0;
   double bottom = 0;
+  // When the pressure came from the longitudinal frame: the support
+  // reactions (kN/m) and the wall length it was derived over (m); length 0
+  // otherwise.
+  double reaction_top = 0, reaction_bottom = 0, length = 0;
 };
 
 struct EndWallInput {
@@ -74,6 +78,10 @@ struct EndWallResult {
   bool input_error = false;
   std::array<double, kEndWallMax> inner_width{};
   std::array<double, kEndWallMax> span{};
+  // The plates' height b and Poisson's ratio, and per wall the side ratio
+  // a/b the plate solution was taken at (clamped to 0.1 .. 10).
+  double height = 0, poisson = 0;
+  std::array<double, kEndWallMax> plate_ratio{};
   std::array<std::array<EndWallCase, 3>, kEndWallMax> walls;  // [wall][combination]
 };
 

@@ -75,9 +75,12 @@ LongitudinalJointResult CheckLongitudinalJoints(const LongitudinalJointInput& in
   out.N_minus = std::min({0.0, l1.compression.v, l2.compression.v});
   out.N_a = std::fabs(l2.magnitude.v) > std::fabs(l1.magnitude.v) ? l2.magnitude.v : l1.magnitude.v;
 
-  out.Pcap = (in.Ap * in.Ppy * in.np + in.fyd * in.ns * in.As) / std::max(in.Wl, 0.001);
+  out.Ap = in.Ap, out.Ppy = in.Ppy, out.np = in.np;
+  out.fyd = in.fyd, out.ns = in.ns, out.As = in.As, out.Wl = std::max(in.Wl, 0.001);
+  out.Pcap = (in.Ap * in.Ppy * in.np + in.fyd * in.ns * in.As) / out.Wl;
   out.ell = RoundTo1(in.L) * 1000;
   const double stiff = std::max((in.Ap * in.np + in.As * in.ns) * in.Es, 0.001);
+  out.stiffness = stiff;
   const double Ua[2] = {in.Ua1, in.Ua2};
   for (int lv = 0; lv < 2; ++lv) {
     const double tension = out.forces[static_cast<std::size_t>(lv + 1)].tension.v;

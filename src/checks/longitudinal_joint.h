@@ -53,7 +53,10 @@ struct LongitudinalJointResult {
   std::array<double, 3> largest_sum{};
   std::array<int, 3> largest_index{};
   double N_plus = 0, N_minus = 0, N_a = 0;
-  double Pcap = 0;                              // N/m
+  double Pcap = 0;  // N/m
+  // The capacity basis Pcap = (Ap·Ppy·np + fyd·ns·As) / Wl and the joint
+  // stiffness (Ap·np + As·ns)·Es of the opening δ = N·ℓ·Wl / stiffness.
+  double Ap = 0, Ppy = 0, np = 0, fyd = 0, ns = 0, As = 0, Wl = 0, stiffness = 0;
   std::array<bool, 2> capacity_ok{true, true};  // L1, L2
   double ell = 0;                               // mm
   std::array<double, 2> delta{};                // mm

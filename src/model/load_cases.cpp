@@ -206,7 +206,7 @@ void Generator::CoverAndStatic(int case_no, int level) {
 }
 
 void Generator::Surcharge() {
-  const double q = dir_ == kTransverse ? lr_.q : lr_.q_longitudinal;
+  const double q = SurchargeOf(lr_, dir_);
   for (int k = 1; k <= m_.member_count; ++k) {
     if (!Usable(k)) continue;
     const MemberType ty = Mb(k).type;
@@ -630,6 +630,10 @@ void Generator::Run() {
 }
 
 }  // namespace
+
+double SurchargeOf(const LoadsRecord& lr, Direction dir) {
+  return dir == kTransverse ? lr.q : lr.q_longitudinal;
+}
 
 double VerticalResultant(const FrameLoadCase& c, const StructureModel& model) {
   double sum = 0;

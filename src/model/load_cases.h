@@ -35,5 +35,8 @@ void GenerateLoadCases(FrameModel& frame, const StructureModel& model, Direction
 // The vertical resultant (kN per metre of facility) of a case's type-14
 // items, each over the summed length of its members.
 double VerticalResultant(const FrameLoadCase& c, const StructureModel& model);
+// The surcharge q (kN/m²) the load case "載荷荷重" puts on the top members of
+// a direction: the loads page's q across, its longitudinal q along the row.
+double SurchargeOf(const LoadsRecord& lr, Direction dir);
 
 }  // namespace vaultra

@@ -81,9 +81,21 @@ double ShearWaveVelocity(int soil, double n_value) {
   return (soil == 1 ? 100.0 : 80.0) * std::cbrt(n);
 }
 
-double ResponseVelocity(int level, double ts, int sv1_standard, int region, double cz) {
-  double sv = 0;
+ResponseVelocityBasis ResponseVelocityTerms(int level, double ts, int sv1_standard, int region,
+                                            double cz) {
+  ResponseVelocityBasis r;
   const double t = std::max(ts, 0.001);
+  auto power = [&](double b, double c) {
+    r.kind = 1;
+    r.b = b;
+    r.c = c;
+    r.raw = std::pow(10.0, b * std::log10(t) + c);
+  };
+  auto plateau = [&](double v) {
+    r.kind = 2;
+    r.v0 = v;
+    r.raw = v;
+  };
   if (level == 1 && sv1_standard == 1) {
     const int group = region <= 1 ? 0 : region <= 3 ? 1 : 2;
     static constexpr double kLow[3][2] = {
@@ -92,24 +104,33 @@ double ResponseVelocity(int level, double ts, int sv1_standard, int region, doub
         {0.48904, -0.47257}, {0.49252, -0.54211}, {0.48543, -0.62856}};
     static constexpr double kPlateau[3] = {0.24, 0.204, 0.168};
     if (t >= 0.5)
-      sv = kPlateau[group];
+      plateau(kPlateau[group]);
     else if (t <= 0.25)
-      sv = std::pow(10.0, kLow[group][0] * std::log10(t) + kLow[group][1]);
+      power(kLow[group][0], kLow[group][1]);
     else
-      sv = std::pow(10.0, kMid[group][0] * std::log10(t) + kMid[group][1]);
+      power(kMid[group][0], kMid[group][1]);
   } else if (level == 1) {
-    if (t < 0.2)
-      sv = 0.02 + (t - 0.1) * 0.3;
-    else if (t < 1.0)
-      sv = 0.05 + (t - 0.2) * 0.25;
-    else
-      sv = 0.25;
+    r.kind = 3;
+    r.cz = cz;
+    if (t < 0.2) {
+      r.t0 = 0.1, r.v0 = 0.02, r.slope = 0.3;
+    } else if (t < 1.0) {
+      r.t0 = 0.2, r.v0 = 0.05, r.slope = 0.25;
+    } else {
+      r.t0 = 1.0, r.v0 = 0.25, r.slope = 0;
+    }
     // The first segment extended toward zero period would turn negative.
-    sv = std::max(sv, 0.0) * cz;
+    r.raw = std::max(r.v0 + (t - r.t0) * r.slope, 0.0) * cz;
+  } else if (t < 0.7) {
+    power(1.18329, 0.086385);
   } else {
-    sv = t < 0.7 ? std::pow(10.0, 1.18329 * std::log10(t) + 0.086385) : 0.8;
+    plateau(0.8);
   }
-  return RoundTo3(sv);
+  return r;
+}
+
+double ResponseVelocity(int level, double ts, int sv1_standard, int region, double cz) {
+  return RoundTo3(ResponseVelocityTerms(level, ts, sv1_standard, region, cz).raw);
 }
 
 double CoverInertiaCoefficient(const GroundQuantities& g, int level, double cover_depth) {
@@ -316,9 +337,11 @@ void ComputeSeismicTables(const SeismicContext& ctx, GroundQuantities& g, Seismi
   const BlockRow& row = *ctx.row;
   const std::vector<GroundLayer>& layers = rec.ground.layers;
   s = SeismicTables{};
-  for (int lv = 1; lv <= 2; ++lv)
-    g.sv[static_cast<std::size_t>(lv)] =
-        ResponseVelocity(lv, g.ts[static_cast<std::size_t>(lv)], lr.sv1_standard, lr.region, g.cz);
+  for (int lv = 1; lv <= 2; ++lv) {
+    const auto l = static_cast<std::size_t>(lv);
+    g.sv_basis[l] = ResponseVelocityTerms(lv, g.ts[l], lr.sv1_standard, lr.region, g.cz);
+    g.sv[l] = RoundTo3(g.sv_basis[l].raw);
+  }
   const double zt = tm.depth_of_top_axis, zb = tm.depth_of_bottom_axis;
   const double H = std::max(g.H, 0.001);
 
@@ -364,36 +387,53 @@ void ComputeSeismicTables(const SeismicContext& ctx, GroundQuantities& g, Seismi
     }
     return sv;
   };
-  auto strength = [&](double z) {
-    double c = lr.cohesion, phi = lr.friction;
-    if (!backfill) {
-      const int i = layer_at(z);
-      c = i >= 0 ? layers[static_cast<std::size_t>(i)].cohesion : 0;
-      phi = i >= 0 ? layers[static_cast<std::size_t>(i)].friction : 0;
-    }
-    return ShearStrength(c, overburden(z), phi);
-  };
-  auto modulus_at = [&](double z, int lv) {
-    if (lr.spring_formula == kSpringUnderground) return g.g[static_cast<std::size_t>(lv)];
+  // The cohesion and friction angle at depth z: the loads page's backfill
+  // values in the seismic coefficient method, else those of the layer.
+  auto soil_of = [&](double z, double& c, double& phi) {
+    c = lr.cohesion;
+    phi = lr.friction;
+    if (backfill) return;
     const int i = layer_at(z);
-    if (i < 0) return 0.0;
-    const double vs = g.layers[static_cast<std::size_t>(i)].vs;
-    const double vsd = vs < 300 ? 0.8 * vs : vs;
-    return layers[static_cast<std::size_t>(i)].gamma * vsd * vsd / 9.8;
+    c = i >= 0 ? layers[static_cast<std::size_t>(i)].cohesion : 0;
+    phi = i >= 0 ? layers[static_cast<std::size_t>(i)].friction : 0;
   };
+  // γ and Vsd of the layer at depth z (Vsd = Vs, times 0.8 below 300 m/s).
+  auto layer_constants = [&](double z, double& gamma, double& vsd) {
+    const int i = layer_at(z);
+    if (i < 0) return;
+    const double vs = g.layers[static_cast<std::size_t>(i)].vs;
+    gamma = layers[static_cast<std::size_t>(i)].gamma;
+    vsd = vs < 300 ? 0.8 * vs : vs;
+  };
+  // What the shear rows are made of, kept for the report.
+  s.shear_z_top = zt;
+  s.shear_z_bottom = zb;
+  s.sigma_v_top = overburden(zt);
+  s.sigma_v_bottom = overburden(zb);
+  soil_of(zt, s.c_top, s.phi_top);
+  soil_of(zb, s.c_bottom, s.phi_bottom);
+  s.layer_modulus = lr.spring_formula != kSpringUnderground;
+  if (s.layer_modulus) {
+    layer_constants(tm.cover_depth, s.gamma_top, s.vsd_top);
+    layer_constants(tm.depth_of_bottom, s.gamma_bottom, s.vsd_bottom);
+  }
   for (int lv = 1; lv <= 2; ++lv) {
     const auto l = static_cast<std::size_t>(lv);
-    const double gt = modulus_at(tm.cover_depth, lv), gb = modulus_at(tm.depth_of_bottom, lv);
+    // With "地中式" G(λ) at both depths, else γ·Vsd²/9.8 of the layer there.
+    const double gt = s.layer_modulus ? s.gamma_top * s.vsd_top * s.vsd_top / 9.8 : g.g[l];
+    const double gb = s.layer_modulus ? s.gamma_bottom * s.vsd_bottom * s.vsd_bottom / 9.8 : g.g[l];
+    s.shear_g_top[l] = gt;
+    s.shear_g_bottom[l] = gb;
     double tau_top = gt / (kPi * H) * g.sv[l] * g.ts[l] * std::sin(kPi * zt / (2 * H));
     const double tau_bot = gb / (kPi * H) * g.sv[l] * g.ts[l] * std::sin(kPi * zb / (2 * H));
     if (lr.method == kMethodSeismicCoefficient) {
       s.cover_shear_depth = zt;
-      s.cover_shear_sigma_v = overburden(zt);
+      s.cover_shear_sigma_v = s.sigma_v_top;
       s.cover_shear_kh[l] = CoverInertiaCoefficient(g, lv, zt);
       tau_top = s.cover_shear_sigma_v * s.cover_shear_kh[l];
     }
-    s.strength_top[l] = strength(zt);
-    s.strength_bottom[l] = strength(zb);
+    s.strength_top[l] = ShearStrength(s.c_top, s.sigma_v_top, s.phi_top);
+    s.strength_bottom[l] = ShearStrength(s.c_bottom, s.sigma_v_bottom, s.phi_bottom);
     auto& sh = s.shear[l];
     sh[0] = tau_top;
     sh[1] = tau_bot;

@@ -26,6 +26,15 @@ struct LayerSeismic {
   std::array<double, 3> ke{};                            // earth pressure coefficients 0, L1, L2
 };
 
+// How a design response velocity was obtained, for the report: kind 1
+// Sv = 10^(b·log₁₀Ts + c), kind 2 the plateau value (v0), kind 3 the
+// linear segment v0 + (Ts − t0)·slope times cz; raw is Sv before its
+// rounding to 0.001.
+struct ResponseVelocityBasis {
+  int kind = 0;
+  double b = 0, c = 0, t0 = 0, v0 = 0, slope = 0, cz = 1, raw = 0;
+};
+
 // What the calculation derives from the ground and the loads page.
 struct GroundQuantities {
   double H = 0;                      // seismic base depth
@@ -39,6 +48,7 @@ struct GroundQuantities {
   std::array<double, 3> k_half{};  // halves
   double gamma_m = 0, nu = 0;
   std::array<double, 3> ts{}, vsd{}, g{}, e{}, sv{};  // index 1 L1, 2 L2
+  std::array<ResponseVelocityBasis, 3> sv_basis{};    // what each Sv came from
   double nm = 0, nb = 10;
   // Spring geometry (transverse): height, length, width, areas, cap flags.
   double hs = 0, len = 0, width = 0, as = 0, ab = 0;
@@ -86,6 +96,17 @@ struct SeismicTables {
   // shear[λ][row]: 0 τtop, 1 τbot, 2 min(τtop, strength), 3 min(τbot, strength), 4 mean of 2, 3.
   std::array<std::array<double, 5>, 3> shear{};
   std::array<double, 3> strength_top{}, strength_bottom{};
+  // What the shear rows were made of: the depths (top and bottom axis), the
+  // shear moduli per level, and at each depth the overburden σv with the
+  // cohesion c and friction angle φ of the strength c + σv·tan φ. With a
+  // formula other than "地中式" the modulus is γ·Vsd²/9.8 of the layer at
+  // the cover depth (top) or the structure bottom (bottom): its γ and Vsd.
+  double shear_z_top = 0, shear_z_bottom = 0;
+  std::array<double, 3> shear_g_top{}, shear_g_bottom{};
+  double sigma_v_top = 0, sigma_v_bottom = 0;
+  double c_top = 0, phi_top = 0, c_bottom = 0, phi_bottom = 0;
+  bool layer_modulus = false;
+  double gamma_top = 0, vsd_top = 0, gamma_bottom = 0, vsd_bottom = 0;
   InertiaTable inertia;                            // transverse
   std::array<std::array<HydroTable, 3>, 2> hydro;  // [direction][level]
 
@@ -126,8 +147,11 @@ RoadBridgeBasis RoadBridgeSpringBasis(const LoadsRecord& lr, const GroundQuantit
 
 // The shear-wave velocity of a layer (m/s) by soil kind (1 clay, 2 sandy) and N.
 double ShearWaveVelocity(int soil, double n_value);
-// The design response velocity Sv (m/s) of a level for the natural period.
+// The design response velocity Sv (m/s) of a level for the natural period,
+// and the branch and coefficients it came from.
 double ResponseVelocity(int level, double ts, int sv1_standard, int region, double cz);
+ResponseVelocityBasis ResponseVelocityTerms(int level, double ts, int sv1_standard, int region,
+                                            double cz);
 // Shear strength of soil c + σv·tan φ (φ in degrees).
 double ShearStrength(double c, double sigma_v, double phi_degrees);
 

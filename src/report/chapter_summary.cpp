@@ -78,12 +78,43 @@ double TransverseSummary(ReportContext& ctx, double y, std::string& first_ng) {
                    first_line ? VerdictWord(group_ok).c_str() : ""));
         first_line = false;
       }
-      if (first_line)  // no check gave a ratio above 0 in this state
-        y = ReportLine(ctx, y,
-                       Format("  %s%s%s%10.3f  %s", Cell(groups[gi].name, 24).c_str(),
-                              Cell(StateName(kind), 6).c_str(), Cell("", 16).c_str(), 0.0,
-                              Cell("", 31).c_str()) +
-                           VerdictWord(group_ok));
+      if (first_line) {
+        // No check gave a ratio above 0 in this state (a wall under axial
+        // force alone: M = S = 0, σs = 0). The bending check was still made
+        // where it applies: its row with the largest σc/σca is named, with
+        // that ratio; a state without any evaluated row says so.
+        int member = 0, row = 0;
+        double concrete = -1;
+        for (int m : members) {
+          const MemberCheckTable& tb = t.At(kind, m);
+          for (int p = 1; p <= LastCheckedRow(tb); ++p) {
+            const CheckPointRecord& r = tb.Row(p);
+            if (!(r.check_bits & kCheckBending)) continue;
+            const double v = r.sigma_ca > 0 ? std::fabs(r.sigma_c) / r.sigma_ca : 0;
+            if (v > concrete) member = m, row = p, concrete = v;
+          }
+        }
+        if (member == 0)
+          y = ReportLine(ctx, y,
+                         Format("  %s%s", Cell(groups[gi].name, 24).c_str(),
+                                Cell(StateName(kind), 6).c_str()) +
+                             "照査対象の断面力なし（この状態の照査は該当しない）");
+        else {
+          y = ReportLine(
+              ctx, y,
+              Format("  %s%s%s%10.3f  No.%-4d %s %s", Cell(groups[gi].name, 24).c_str(),
+                     Cell(StateName(kind), 6).c_str(),
+                     Cell(GoverningName(GoverningCheck::kFlexure, kind), 16).c_str(), 0.0, member,
+                     Cell(PointName(t.At(kind, member).Row(row), row), 22).c_str(),
+                     VerdictWord(group_ok).c_str()));
+          if (kind != kKindLevel2)
+            y = ReportLine(
+                ctx, y,
+                Cell("", 32) + (concrete > 0 ? Format("全断面圧縮のため σs ＝ 0（σc/σca ＝ %.3f）",
+                                                      ForPrint(concrete, 3))
+                                             : std::string("断面力が 0 のため σs ＝ σc ＝ 0")));
+        }
+      }
     }
   }
   // The governing row of every member and state, in member order (calc's

@@ -238,7 +238,7 @@ void Chapter11(ReportContext& ctx, double y) {
   y = ctx.Block(y, "耐震設計上の地盤種別");
   Fill(pe, g.tg);
   FillTextNamed(pe, std::string(GroundClassName(g.ground_class)) + "地盤", "CLASS", true);
-  ctx.Block(y, "地震時土圧係数");
+  y = ctx.Block(y, "地震時土圧係数");
   FillTextNamed(pe, BackfillSentence(lr.soil_class), "BACK", true);
   FillTextNamed(pe, std::string("(").append(RegionName(lr.region)).append(")"), "REGION", true);
   FillTextNamed(pe, std::string("(").append(GroundClassName(g.ground_class)).append(")"), "CLASS",
@@ -256,6 +256,7 @@ void Chapter11(ReportContext& ctx, double y) {
   Fill(pe, g.k[0]);
   Fill(pe, g.k[1]);
   Fill(pe, g.k[2]);
+  if (ctx.opt.formulas) PrintSeismicCoefficientTerms(ctx, y);
 }
 
 // ---- chapter 12: ground constants and springs ----
@@ -267,6 +268,7 @@ double PrintNaturalPeriod(ReportContext& ctx, double y) {
   y = ctx.Block(y, "表層地盤の固有周期");
   for (int l = 1; l <= 2; ++l) Fill(pe, PeriodFactor(ctx.src.records->loads, l));
   for (int l = 1; l <= 2; ++l) Fill(pe, g.ts[static_cast<std::size_t>(l)]);
+  if (ctx.opt.formulas) y = PrintPeriodLevels(ctx, y);
   return y;
 }
 

@@ -8,8 +8,10 @@
 #include "core/number.h"
 #include "draw/report_template.h"
 #include "draw/report_text.h"
+#include "model/load_cases.h"
 #include "report/chapters.h"
 #include "report/check_pages.h"
+#include "report/design_texts.h"
 #include "report/load_tables.h"
 
 namespace vaultra {
@@ -142,6 +144,10 @@ void Chapter16(ReportContext& ctx, double y) {
   if (ctx.response_displacement()) {
     if (y > 50) y = ctx.BreakPage();
     y = PrintResponsePressure(ctx, y, s.response);
+    if (ctx.opt.formulas && ctx.src.ground) {
+      y = PrintResponseVelocityTerms(ctx, y);
+      for (int l = 1; l <= 2; ++l) y = PrintDisplacementTerms(ctx, y, l);
+    }
     y = PrintInertia(ctx, y, s.inertia);
     y = ctx.Block(y, "地震時周面せん断力");
     // The side-wall column prints the value the frame applies.
@@ -151,6 +157,7 @@ void Chapter16(ReportContext& ctx, double y) {
     }
     Fill(pe, s.strength_top[1]);
     Fill(pe, s.strength_bottom[1]);
+    if (ctx.opt.formulas && ctx.src.ground) PrintShearTerms(ctx, y);
     return;
   }
   y = PrintInertia(ctx, y, s.inertia);
@@ -295,16 +302,27 @@ double PrintInterestTable(ReportContext& ctx, double y, const StructureModel& m,
                           const std::vector<int>& members) {
   PrintEngine& pe = ctx.pe;
   // Two rows per member: distances from the i-end, then from the j-end.
-  return PrintTableRows(ctx, y, "着目点位置 表", 2 * static_cast<int>(members.size()), [&](int i) {
+  y = PrintTableRows(ctx, y, "着目点位置 表", 2 * static_cast<int>(members.size()), [&](int i) {
     const ModelMember& mm = m.Member(members[U(i / 2)]);
     const int e = i % 2 == 0 ? 0 : 4;
-    const auto P = [&](int k) { return mm.points[U(e + k)]; };
+    const auto P = [&](int k) { return ForPrint(mm.points[U(e + k)], 3); };
     Text(pe, Format("%3d %s", mm.number, e == 0 ? "i端" : "j端"));
     Fill(pe, mm.length);
     Text(pe, Format("%0.3f", P(0)));
     Text(pe, Format("%0.3f, %0.3f", P(1), P(2)));
-    Text(pe, Format("%0.3f <%0.3f>", P(3), mm.length - P(3)));
+    Text(pe, Format("%0.3f <%0.3f>", P(3), ForPrint(mm.length - mm.points[U(e + 3)], 3)));
   });
+  // The cast-in-place bottom slab is checked at its ends: its two points sit
+  // 0.004 m and 0.002 m inside each end, not at 2·d.
+  std::string slabs;
+  for (int k : members)
+    if (m.Member(k).type >= 21 && m.Member(k).type <= 23) slabs += Format(" %d", k);
+  if (!slabs.empty())
+    y = ReportLine(ctx, y,
+                   "    部材" + slabs +
+                       "（現場打ち底版）の２ｄ欄は、部材端の断面で照査するための点（端から 0.004 "
+                       "m、0.002 m）");
+  return y;
 }
 
 // The output points without a label that hold a member's largest ratio of a
@@ -400,6 +418,17 @@ void PrintLongitudinalLoadChapters(ReportContext& ctx) {
           Format("  自重の釣合い  ΣW = %.3f kN   底版反力 ΣR = %.3f kN   ΣW − ΣR = "
                  "%.3f kN  (点支承の負担なし)",
                  -c1.own_weight, c1.balancing_reaction, -c1.own_weight - c1.balancing_reaction));
+    }
+    {
+      // The surcharge of the longitudinal model is its own input, not the q
+      // of the transverse chapter.
+      const LoadsRecord& lr = src.records->loads;
+      const double q = SurchargeOf(lr, kLongitudinal);
+      y = ReportLine(
+          ctx, y,
+          Format("  上載荷重  ｑ ＝ %.3f [kN/m2]（縦方向の上載荷重）   側方荷重  Ｋa・ｑ ＝ "
+                 "%.3f × %.3f ＝ %.3f [kN/m2]",
+                 ForPrint(q, 3), ForPrint(lr.kah, 3), ForPrint(q, 3), ForPrint(lr.kah * q, 3)));
     }
     y = PrintEarthPressure(ctx, y, 0, kLongitudinal);
     y = PrintWaterPressure(ctx, y);

@@ -88,6 +88,15 @@ void LongitudinalJoint(ReportContext& ctx) {
       Format("    N+ =%10.2f kN    N- =%10.2f kN    Na =%10.2f kN", j->N_plus, j->N_minus, j->N_a));
   y = ReportLine(ctx, y, "$>>(%) 耐力照査");
   y = ReportLine(ctx, y, Format("    耐力  Pa =%12.1f N/m", j->Pcap));
+  // The bars of one block width carry the joint: PC bars and distribution bars.
+  y = ReportLine(
+      ctx, y,
+      "    Pa = (Ap・Ppy・np ＋ fyd・ns・As)／Wl   （Ap, As [mm2]、Ppy, fyd [N/mm2]、np, ns "
+      "[本]、Wl [m]）");
+  y = ReportLine(ctx, y,
+                 Format("       = (%.1f × %.1f × %g ＋ %.1f × %g × %.1f)／%.3f = %.1f N/m",
+                        ForPrint(j->Ap, 1), ForPrint(j->Ppy, 1), j->np, ForPrint(j->fyd, 1), j->ns,
+                        ForPrint(j->As, 1), ForPrint(j->Wl, 3), ForPrint(j->Pcap, 1)));
   for (int lv = 0; lv < 2; ++lv) {
     const double t = j->forces[static_cast<std::size_t>(lv + 1)].tension.v * 1000;
     const bool ok = j->capacity_ok[static_cast<std::size_t>(lv)];
@@ -150,12 +159,39 @@ double EndWallForces(ReportContext& ctx, double y, const EndWallResult& e) {
         y = ReportLine(ctx, y,
                        Format("    端壁 %d  %s  上端 p =%9.2f kN/m2   下端 p =%9.2f kN/m2", w + 1,
                               StateName(c), l.top, l.bottom));
+        // The pressure of the same resultant and moment as the reactions of
+        // the end-wall member of the longitudinal frame (pinned at both ends).
+        if (l.length > 0 && w == 0) {
+          y = ReportLine(ctx, y,
+                         Format("      Ｒ上 = %.2f  Ｒ下 = %.2f kN/m  Ｌ = %.3f m",
+                                ForPrint(l.reaction_top, 2), ForPrint(l.reaction_bottom, 2),
+                                ForPrint(l.length, 3)));
+          y = ReportLine(
+              ctx, y,
+              Format("      ｐ上 = (4Ｒ上－2Ｒ下)／Ｌ = %.2f   ｐ下 = (4Ｒ下－2Ｒ上)／Ｌ = %.2f",
+                     ForPrint(l.top, 2), ForPrint(l.bottom, 2)));
+        }
       }
   }
+  if (e.wall_count > 0 && e.walls[0][0].load.length > 0)
+    y = ReportLine(ctx, y,
+                   "    Ｒ上、Ｒ下：縦方向骨組みの端壁部材の上端・下端の反力（全ケースの和）");
   if (two_way) {
     y = ReportLine(ctx, y, "$>>(%) 荷重分担係数");
     y = ReportLine(ctx, y,
                    "    頂版・底版・側壁で支持された版として、版の解から各方向の断面力を求める。");
+    y = ReportLine(ctx, y,
+                   "    支間部：四辺単純支持の版、 支点部：側辺・下辺固定、上辺単純支持の版");
+    y = ReportLine(
+        ctx, y,
+        Format("    荷重 ｐ(ｙ) ＝ ｐ上 ＋ (ｐ下 － ｐ上)・ｙ／ｂ、 ｂ ＝ %.3f m、 ν ＝ %.2f",
+               ForPrint(e.height, 3), ForPrint(e.poisson, 2)));
+    for (int w = 0; w < e.wall_count; ++w)
+      y = ReportLine(ctx, y,
+                     Format("    端壁 %d  辺長比 ａ／ｂ ＝ %.3f ／ %.3f ＝ %.3f（版の解に用いた値、"
+                            "0.1～10）",
+                            w + 1, ForPrint(e.span[w], 3), ForPrint(e.height, 3),
+                            ForPrint(e.plate_ratio[w], 3)));
   } else {
     y = ReportLine(ctx, y, "$>>(%) 曲げモーメント及びせん断力の算出");
     y = ReportLine(ctx, y, "    頂版と底版で支持された単純梁として、縦方向の断面力を求める。");
@@ -168,17 +204,33 @@ double EndWallForces(ReportContext& ctx, double y, const EndWallResult& e) {
         ctx, y, Format("    %s ： h/2 = %0.3f (m)", kEndWallPositions[j / 2], row.rec.k[1] / 2000));
   }
   y = ReportLine(ctx, y, "$>>(%) 曲げモーメント及びせん断力");
-  y = ReportLine(ctx, y, "    端壁  状態  位置        断面      y (m)     M (kN･m/m)    S (kN/m)");
+  // y: height below the top support; x: the position the check page names
+  // (vertical rows: the height of the moment section, horizontal rows: the
+  // distance from the side support); t: the thickness checked.
+  y = ReportLine(
+      ctx, y, "    端壁  状態  位置        断面    y (m)    x (m)  t (mm)  M (kN･m/m)   S (kN/m)");
   for (int w = 0; w < e.wall_count; ++w)
     for (int c = 0; c < 3; ++c)
       for (int j = 0; j < kEndWallRows; ++j) {
         const EndWallRow& row = e.walls[w][c].rows[j];
         if (!row.applies) continue;
         y = ReportLine(ctx, y,
-                       Format("    %3d   %s  %-10s  %s  %8.3f  %12.2f  %10.2f", w + 1, StateName(c),
-                              kEndWallPositions[j / 2], row.support ? "支点" : "支間", row.y,
-                              row.rec.M, row.rec.S));
+                       Format("    %3d   %s  %-10s  %s  %7.3f  %7.3f  %6.0f  %10.2f  %9.2f", w + 1,
+                              StateName(c), kEndWallPositions[j / 2], row.support ? "支点" : "支間",
+                              ForPrint(row.y, 3), ForPrint(row.rec.x, 3), row.rec.k[1],
+                              ForPrint(row.rec.M, 2), ForPrint(row.rec.S, 2)));
       }
+  y = ReportLine(
+      ctx, y,
+      "    y：上端支点からの高さ、 x：照査の位置（縦方向は上端からの高さ、水平方向は側端か"
+      "らの距離）");
+  if (two_way)
+    y = ReportLine(
+        ctx, y,
+        "    縦方向支点：上端は支点 x ＝ 0 として y ＝ h/2 の断面力、下端は版端 x ＝ b の"
+        "固定端モーメントと y のせん断力");
+  y = ReportLine(ctx, y,
+                 "    t：縦方向は断面位置の厚さ（支点は支点の厚さ）、水平方向は各区間の最小厚さ");
   y = ReportLine(ctx, y, "$>>%.% 鉄筋配置");
   for (int j = 0; j < kEndWallRows; j += 2) {
     const EndWallRow& row = e.walls[0][0].rows[j];

@@ -30,6 +30,17 @@ std::vector<std::string> PeriodTerms(const std::vector<GroundLayer>& layers,
 double PrintExpansion(ReportContext& ctx, double y, std::string_view lead,
                       const std::vector<std::string>& terms);
 
+// The seismic derivations with the values put in, each read from the record
+// the calculation used: kh1, kh2 (with Cs and the 0.3 floor), KE1, KE2; Ts of
+// both levels; the response velocities Sv with the branch each took; the
+// ground displacement u(z), Δu and p of a level; the peripheral shear τ with
+// its moduli and the shear strengths. Each returns the y after its lines.
+double PrintSeismicCoefficientTerms(ReportContext& ctx, double y);
+double PrintPeriodLevels(ReportContext& ctx, double y);
+double PrintResponseVelocityTerms(ReportContext& ctx, double y);
+double PrintDisplacementTerms(ReportContext& ctx, double y, int level);
+double PrintShearTerms(ReportContext& ctx, double y);
+
 // The ground springs of a direction by the loads page's formula, with their
 // basis; for "ＦＥＭ" also the layer constants on a page of their own.
 double PrintSprings(ReportContext& ctx, double y, int direction);

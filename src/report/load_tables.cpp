@@ -108,7 +108,14 @@ double PrintEarthPressure(ReportContext& ctx, double y, int variant, int directi
   const StaticEarthRows& se = rep.static_earth[U(direction == kTransverse ? 0 : 1)];
   if (!se.rows.empty()) {
     y = PrintTableRows(ctx, y, "土圧 静止土圧", static_cast<int>(se.rows.size()), [&](int i) {
-      if (i == 0) Fill(pe, se.case_mark);
+      if (i == 0) {
+        // Where the groundwater table lies against the side wall.
+        static const char* const kWater[] = {"", "地下水位は側面下部より深い",
+                                             "地下水位は側面上部より浅い",
+                                             "地下水位は側面上部と下部の間"};
+        Fill(pe, se.case_mark);
+        Text(pe, kWater[std::clamp(se.case_mark, 0, 3)]);
+      }
       const ReportRow& r = se.rows[U(i)];
       Text(pe, r.name);
       Fill(pe, r.k);

@@ -178,6 +178,41 @@ TEST(ResponseDisplacement, CosineOfTheDepth) {
   EXPECT_NEAR(s.response[1].p[2], g.springs[kTransverse].kh[2] * s.response[1].du[2], 1e-9);
 }
 
+// Each branch of the design response velocity with the coefficients the
+// report prints, against values worked out by hand:
+//  L1 sewer, region C, Ts = 0.109 ≤ 0.25: 10^(1.28998·log10 0.109 − 0.14418)
+//    = 10^(1.28998 × (−0.962574) − 0.14418) = 10^(−1.385883) = 0.041126;
+//  L1 sewer, region A, Ts = 0.4: 10^(0.48904 × (−0.397940) − 0.47257)
+//    = 10^(−0.667179) = 0.215190;  Ts = 0.6 ≥ 0.5: the plateau 0.24;
+//  L1 parking, Ts = 0.15, cz = 0.85: (0.02 + 0.05 × 0.3) × 0.85 = 0.02975;
+//    Ts = 0.5: (0.05 + 0.3 × 0.25) × 0.85 = 0.10625; Ts = 1.2: 0.25 × 0.85;
+//  L2, Ts = 0.109: 10^(1.18329 × (−0.962574) + 0.086385) = 10^(−1.052619)
+//    = 0.088589;  Ts = 0.8 ≥ 0.7: 0.8.
+TEST(ResponseVelocity, BranchAndCoefficientsAsUsed) {
+  const struct {
+    int level, standard, region;
+    double ts, cz;
+    int kind;
+    double raw;
+  } cases[] = {
+      {1, 1, 4, 0.109, 0.7, 1, 0.041126}, {1, 1, 0, 0.4, 1.0, 1, 0.215190},
+      {1, 1, 0, 0.6, 1.0, 2, 0.24},       {1, 0, 2, 0.15, 0.85, 3, 0.02975},
+      {1, 0, 2, 0.5, 0.85, 3, 0.10625},   {1, 0, 2, 1.2, 0.85, 3, 0.2125},
+      {2, 1, 0, 0.109, 1.0, 1, 0.088589}, {2, 0, 0, 0.8, 1.0, 2, 0.8},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.ts);
+    const ResponseVelocityBasis b =
+        ResponseVelocityTerms(c.level, c.ts, c.standard, c.region, c.cz);
+    EXPECT_EQ(b.kind, c.kind);
+    EXPECT_NEAR(b.raw, c.raw, 2e-6);
+    // The velocity the tables use: rounded to 0.001 with halves down
+    // (0.2125 -> 0.212), the program's RoundTo3.
+    EXPECT_NEAR(ResponseVelocity(c.level, c.ts, c.standard, c.region, c.cz),
+                std::floor(c.raw * 1000 + 0.49999) / 1000, 1e-12);
+  }
+}
+
 TEST(Hydrodynamic, WestergaardPressureAtADepth) {
   // B = 4 m, 1 m of water in a 3 m high room: all free water.
   HydroTable t = BuildHydroTable(4, 1, 3, 0.2, 0, 9.8);

@@ -342,6 +342,125 @@ void CheckSeismicTables(const std::string& name, const std::string& text) {
   }
 }
 
+// The seismic, end-wall and joint derivations printed with --formulas,
+// recomputed by hand from the values printed in them. Worked example
+// (box_groundwater_stored, response displacement): kh1 = 0.70 × 1.00 × 0.20
+// × 1.1 = 0.154; Ts = 0.500 × 0.218 = 0.109; Sv(L1, region C, Ts ≤ 0.25) =
+// 10^(1.28998·log10 0.109 − 0.14418) = 10^(−1.38588) = 0.0411 → 0.041;
+// u(1.675) = 2/π² × 0.041 × 0.109 × cos(π·1.675/22) = 9.0561e-4 × 0.97153 =
+// 8.798e-4 m; τ(L1, top) = 30093.061/(π·11) × 0.041 × 0.109 × sin(0.23919) =
+// 870.81 × 0.004469 × 0.23692 = 0.922; Kh = 400000 × (2.530/0.3)^(−3/4) =
+// 400000 × 0.20207 = 80828; Pa (stand) = (132.7·785·3 + 345·20·126.7)/4.25 =
+// 1186738.5/4.25 = 279232.6 N/m; end wall p_top = (4·20.02 − 2·23.61)/1.8
+// = 18.26 (18.27 from the unrounded reactions).
+std::map<std::string, int> CheckDerivations(const std::string& name,
+                                            const std::vector<std::string>& lines) {
+  SCOPED_TRACE(name);
+  std::map<std::string, int> seen;
+  const std::string n = "(-?[0-9.]+)";
+  const std::regex kh1(U("ｋh1＝") + n + U("×") + n + U("×0\\.20(×1\\.1)?") + U("＝") + n);
+  const std::regex kh2(U("ｋh2＝ｃs・ｋh2o＝") + n + U("×") + n + U("＝") + n +
+                       U("(＜0\\.3（ｃs＜1）よりｋh2＝([0-9.]+))?"));
+  const std::regex ke1(U("ＫE1＝") + n + U("＋") + n + U("×") + n + U("＝") + n);
+  const std::regex ke2(U("ＫE2＝（") + n + U("＋") + n + U("×") + n + U("）×") + n + U("＝") + n);
+  const std::regex ts(U("：Ｔs＝") + n + U("×") + n + U("＝") + n + "\\[s\\]");
+  const std::regex sv(U("Ｓv＝10\\^（") + n + U("×log10\\(") + n + U("\\)(－|＋)") + n + U("）＝") +
+                      n);
+  const std::regex u(U("ｕ\\(") + "[^)]*\\)" + U("＝2／π\\^2×") + n + U("×") + n + U("×cos\\(π×") +
+                     n + U("／\\(2×") + n + U("\\)\\)＝") + n + "\\[m\\]");
+  const std::regex du(U("Δｕ＝") + n + U("－") + n + U("＝") + n + U("\\[m\\]、ｐ＝") + n + U("×") +
+                      n + U("＝") + n);
+  const std::regex tau(U("τ＝") + n + U("／\\(π×") + n + U("\\)×") + n + U("×") + n +
+                       U("×sin\\(π×") + n + U("／\\(2×") + n + U("\\)\\)＝") + n);
+  const std::regex strength(U("せん断強度(上面|下面)＝ｃ＋σv・tanφ＝") + n + U("＋") + n +
+                            U("×tan") + n + U("°＝") + n);
+  const std::regex spring(U("Ｋ(h|v)＝ｋ(ho|vo).*?＝") + n + U("×（") + n +
+                          U("／0\\.3）\\^\\(－3/4\\)＝") + n + "\\[kN/m3\\]");
+  const std::regex area(U("Ａ(s|b)＝(Ｌ|Ｗl)・(ｈs|ｗ)＝") + n + U("×") + n + U("＝") + n);
+  const std::regex pa(U("=\\(") + n + U("×") + n + U("×") + n + U("＋") + n + U("×") + n + U("×") +
+                      n + U("\\)／") + n + "=" + n + "N/m");
+  const std::regex react(U("Ｒ上=") + n + U("Ｒ下=") + n + U("kN/mＬ=") + n + "m");
+  const std::regex press(U("ｐ上=\\(4Ｒ上－2Ｒ下\\)／Ｌ=") + n + U("ｐ下=\\(4Ｒ下－2Ｒ上\\)／Ｌ=") +
+                         n);
+  std::array<double, 3> r{};
+  bool have_r = false;
+  for (const std::string& l : lines) {
+    std::smatch m;
+    auto d = [&](int i) { return std::stod(m[i].str()); };
+    if (std::regex_search(l, m, kh1)) {
+      ++seen["kh1"];
+      EXPECT_NEAR(d(1) * d(2) * 0.2 * (m[3].matched ? 1.1 : 1.0), d(4), 0.0006) << l;
+    } else if (std::regex_search(l, m, kh2)) {
+      ++seen["kh2"];
+      EXPECT_NEAR(d(1) * d(2), d(3), 0.0006) << l;
+      // Cs below 1 never takes kh2 under 0.3.
+      if (m[4].matched) {
+        EXPECT_LT(d(3), 0.3) << l;
+        EXPECT_NEAR(d(5), 0.3, 1e-9) << l;
+      }
+    } else if (std::regex_search(l, m, ke1)) {
+      ++seen["ke"];
+      EXPECT_NEAR(d(1) + d(2) * d(3), d(4), 0.0011) << l;
+    } else if (std::regex_search(l, m, ke2)) {
+      ++seen["ke"];
+      EXPECT_NEAR((d(1) + d(2) * d(3)) * d(4), d(5), 0.0011) << l;
+    } else if (std::regex_search(l, m, ts)) {
+      ++seen["ts"];
+      EXPECT_NEAR(d(1) * d(2), d(3), 0.0006) << l;
+    } else if (std::regex_search(l, m, sv)) {
+      ++seen["sv"];
+      const double c = (m[3].str() == U("－") ? -1 : 1) * d(4);
+      EXPECT_NEAR(std::pow(10.0, d(1) * std::log10(d(2)) + c), d(5), 0.0006) << l;
+    } else if (std::regex_search(l, m, u)) {
+      ++seen["u"];
+      const double v = 2 / (M_PI * M_PI) * d(1) * d(2) * std::cos(M_PI * d(3) / (2 * d(4)));
+      EXPECT_NEAR(v, d(5), 1e-8 + 1e-6 * v) << l;
+    } else if (std::regex_search(l, m, du)) {
+      ++seen["du"];
+      EXPECT_NEAR(d(1) - d(2), d(3), 1.1e-8) << l;
+      EXPECT_NEAR(d(4) * d(5), d(6), 0.0006 + d(4) * 1e-8) << l;
+    } else if (std::regex_search(l, m, tau)) {
+      ++seen["tau"];
+      const double v = d(1) / (M_PI * d(2)) * d(3) * d(4) * std::sin(M_PI * d(5) / (2 * d(6)));
+      EXPECT_NEAR(v, d(7), 0.0006 + 1e-5 * v) << l;
+    } else if (std::regex_search(l, m, strength)) {
+      ++seen["strength"];
+      EXPECT_NEAR(d(2) + d(3) * std::tan(d(4) * M_PI / 180), d(5), 0.01 + 1e-4 * d(5)) << l;
+    } else if (std::regex_search(l, m, spring)) {
+      ++seen["spring"];
+      const double k = d(3) * std::pow(d(4) / 0.3, -0.75);
+      EXPECT_NEAR(k, d(5), 0.006 + 1e-6 * k) << l;
+    } else if (std::regex_search(l, m, area)) {
+      ++seen["area"];
+      EXPECT_NEAR(d(4) * d(5), d(6), 0.0011 + 1e-5 * d(6)) << l;
+    } else if (std::regex_search(l, m, pa)) {
+      ++seen["pa"];
+      const double v = (d(1) * d(2) * d(3) + d(4) * d(5) * d(6)) / d(7);
+      EXPECT_NEAR(v, d(8), 0.002 * v + 0.1) << l;
+    } else if (std::regex_search(l, m, react)) {
+      r = {d(1), d(2), d(3)};
+      have_r = true;
+    } else if (have_r && std::regex_search(l, m, press)) {
+      ++seen["endwall"];
+      // Printed reactions to 0.01 kN/m: the pressure within 0.06/L.
+      EXPECT_NEAR((4 * r[0] - 2 * r[1]) / r[2], d(1), 0.01 + 0.06 / r[2]) << l;
+      EXPECT_NEAR((4 * r[1] - 2 * r[0]) / r[2], d(2), 0.01 + 0.06 / r[2]) << l;
+      have_r = false;
+    }
+  }
+  // The summary never leaves a state with a bare number and no check.
+  const std::regex bare(U("^\\S*?(常時|Ｌ１|Ｌ２)[0-9]+\\.[0-9]{3}(O\\.K\\.|N\\.G\\.)?$"));
+  bool in_summary = false;
+  for (const std::string& l : lines) {
+    if (l.find(U("照査結果一覧")) != std::string::npos) in_summary = true;
+    if (in_summary && l.find(U("最初のN.G.：")) != std::string::npos) break;
+    if (in_summary) {
+      EXPECT_FALSE(std::regex_search(l, bare)) << l;
+    }
+  }
+  return seen;
+}
+
 TEST(ReportNumbers, GoverningChecksSummaryAndDerivationsMatchCalc) {
   if (std::system("command -v pdftotext >/dev/null 2>&1") != 0) GTEST_SKIP() << "no pdftotext";
   const fs::path dir = fs::temp_directory_path() / ("vaultra_numbers_" + std::to_string(getpid()));
@@ -349,6 +468,7 @@ TEST(ReportNumbers, GoverningChecksSummaryAndDerivationsMatchCalc) {
   RecordingUi ui;
   const MasterData md = LoadMasterData(std::string(VAULTRA_SOURCE_DIR) + "/Master/材料/", ui);
   int projects = 0;
+  std::map<std::string, int> derivations;
   for (const auto& entry : fs::directory_iterator(fs::path(VAULTRA_SOURCE_DIR) / "samples")) {
     if (entry.path().extension() != ".vt1") continue;
     for (const bool coefficient : {false, true}) {
@@ -375,10 +495,22 @@ TEST(ReportNumbers, GoverningChecksSummaryAndDerivationsMatchCalc) {
           0);
       CheckProject(name, ReadMembers(ReadText(json)), Squeezed(ReadText(txt)));
       CheckSeismicTables(name, ReadText(txt));
+      for (const auto& [what, count] : CheckDerivations(name, Squeezed(ReadText(txt))))
+        derivations[what + (coefficient ? "" : "_rd")] += count;
       ++projects;
     }
   }
   EXPECT_EQ(projects, 8);
+  // Every derivation was printed and recomputed: the coefficients and Ts
+  // under both methods, Sv, u, Δu, τ and the strengths where the response
+  // displacement method uses them, the springs, the joint and end walls.
+  for (const char* what : {"kh1", "kh2", "ke", "ts", "sv_rd", "u_rd", "du_rd", "tau_rd",
+                           "strength_rd", "spring", "area", "pa", "endwall"}) {
+    int count = derivations[what];
+    if (std::string(what).find("_rd") == std::string::npos)
+      count += derivations[what + std::string("_rd")];
+    EXPECT_GT(count, 0) << what;
+  }
   fs::remove_all(dir);
 }
 
