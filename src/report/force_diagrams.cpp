@@ -352,8 +352,12 @@ double PrintForceDiagramPage(PrintEngine& pe, double y, Figure& fig, const Analy
   ShowBlockGroup(fig, first, count, x0, x1);
   const double top = fig.model->frame_height;
   y += kStepLine;
+  // The three titles first: the values of a diagram that reach down past
+  // its window then keep clear of the next title instead of printing over it.
+  const double step = 3 * kStepLine + 40;
+  for (int comp = kCompM; comp <= kCompN; ++comp)
+    PrintLine(pe, 8.2, y + (comp - kCompM) * step, kTitles[comp - 1]);
   for (int comp = kCompM; comp <= kCompN; ++comp) {
-    PrintLine(pe, 8.2, y, kTitles[comp - 1]);
     y += 3 * kStepLine;
     pe.SetWindow(20, y + 8, 160, y + 40 - 8, x0, top, x1, 0);
     DrawForceDiagram(pe, fig, r, case_number, comp, 0, 1);
