@@ -61,12 +61,16 @@ void Label(MemberCheckTable& tb, int model_layout, int block_kind) {
     }
   } else if (IsCastInPlace(t)) {
     put(1, "左端部");
-    // The inner rows exist only when the member has them all.
+    // The inner rows exist only when the member has them all. They sit at
+    // the ends with the forces of rows 1 and n: rows 2 and n - 1 check the
+    // slab's own bars in bending, rows 3 and n - 2 the end in shear (rows 1
+    // and n take the joint bars). Their labels name that check, not an
+    // extreme that they are not.
     if (n >= 6) {
-      put(2, "Mmin");
-      put(3, "Smax");
-      put(n - 2, "Smax");
-      put(n - 1, "Mmin");
+      put(2, "曲げ");
+      put(3, "せん断");
+      put(n - 2, "せん断");
+      put(n - 1, "曲げ");
     }
     put(n, "右端部");
   } else {

@@ -381,8 +381,7 @@ int RunCalc(const Args& args, const std::optional<ReportRequest>& report, Report
 
   for (const std::string& f : nonfinite) std::fprintf(stderr, "vaultra: %s\n", f.c_str());
   if (auto json = args.Option("--json")) {
-    const std::string text =
-        BuildJson(args.positional[0], run, verdicts, QuantitiesOf(state, master), status);
+    const std::string text = BuildJson(args.positional[0], run, verdicts, run.quantities, status);
     std::string werr;
     if (!WriteFileAtomic(Utf8ToCp932(*json), text, &werr)) {
       std::fprintf(stderr, "vaultra: %s: %s\n", json->c_str(), Cp932ToUtf8(werr).c_str());

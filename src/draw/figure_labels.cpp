@@ -122,18 +122,24 @@ void PrintEngine::PlaceLabel(double x0, double y0, double dx, double dy, std::st
   const int w = box.x1 - box.x0, h = box.y1 - box.y0;
   const int pad = dev_.kind == 2 ? 2 : 1;
   // Steps of half the label's height (even pixels on the report page, where
-  // glyphs sit on odd ones), up to sixteen steps each way.
+  // glyphs sit on odd ones), up to sixteen steps each way; a crowded label
+  // at the smallest size looks up to forty steps away (with its leader).
   const int step = std::max(2, (std::min(w, h) / 2) & ~1);
-  constexpr int kRing = 16;
-  const Rect area{box.x0 - kRing * step - pad, box.y0 - kRing * step - pad,
-                  box.x1 + kRing * step + pad, box.y1 + kRing * step + pad};
-  std::vector<Rect> near_boxes;
-  for (const PxBox& b : label_boxes_)
-    if (Overlaps({b.x0, b.y0, b.x1, b.y1}, area.x0, area.y0, area.x1, area.y1))
-      near_boxes.push_back({b.x0, b.y0, b.x1, b.y1});
-  std::vector<Rect> near_lines;
-  for (const PxBox& l : label_lines_)
-    if (SegmentHits(area, l.x0, l.y0, l.x1, l.y1)) near_lines.push_back({l.x0, l.y0, l.x1, l.y1});
+  constexpr int kRing = 16, kWideRing = 40;
+  std::vector<Rect> near_boxes, near_lines;
+  // The texts and obstacle lines within reach of a ring of moves.
+  auto gather = [&](int ring) {
+    const Rect area{box.x0 - ring * step - pad, box.y0 - ring * step - pad,
+                    box.x1 + ring * step + pad, box.y1 + ring * step + pad};
+    near_boxes.clear();
+    near_lines.clear();
+    for (const PxBox& b : label_boxes_)
+      if (Overlaps({b.x0, b.y0, b.x1, b.y1}, area.x0, area.y0, area.x1, area.y1))
+        near_boxes.push_back({b.x0, b.y0, b.x1, b.y1});
+    for (const PxBox& l : label_lines_)
+      if (SegmentHits(area, l.x0, l.y0, l.x1, l.y1)) near_lines.push_back({l.x0, l.y0, l.x1, l.y1});
+  };
+  gather(kRing);
   // A label stays within its figure: the page rectangle of the world window
   // and 2 mm around it, or as far out as it was asked for; so it never
   // wanders into a title or a figure drawn later below it.
@@ -165,30 +171,28 @@ void PrintEngine::PlaceLabel(double x0, double y0, double dx, double dy, std::st
   struct Move {
     int i, j;
   };
-  static const std::vector<Move> kMoves = [] {
+  auto moves_within = [](int ring) {
     std::vector<Move> m;
-    for (int j = -kRing; j <= kRing; ++j)
-      for (int i = -kRing; i <= kRing; ++i) m.push_back({i, j});
+    for (int j = -ring; j <= ring; ++j)
+      for (int i = -ring; i <= ring; ++i) m.push_back({i, j});
     std::stable_sort(m.begin(), m.end(), [](const Move& a, const Move& b) {
       return a.i * a.i + a.j * a.j < b.i * b.i + b.j * b.j;
     });
     return m;
-  }();
-  const Move* chosen = nullptr;
-  for (const Move& m : kMoves)
-    if (hits(m.i * step, m.j * step, false) == 0) {
-      chosen = &m;
-      break;
-    }
+  };
+  static const std::vector<Move> kMoves = moves_within(kRing);
+  static const std::vector<Move> kWideMoves = moves_within(kWideRing);
+  auto first_free = [&](const std::vector<Move>& moves) -> const Move* {
+    for (const Move& m : moves)
+      if (hits(m.i * step, m.j * step, false) == 0) return &m;
+    return nullptr;
+  };
+  const Move* chosen = first_free(kMoves);
   if (!chosen) {
     // Crowded within its figure: anywhere on the canvas within reach rather
     // than over another label.
     keep = {0, 0, dev_.width_px, dev_.height_px};
-    for (const Move& m : kMoves)
-      if (hits(m.i * step, m.j * step, false) == 0) {
-        chosen = &m;
-        break;
-      }
+    chosen = first_free(kMoves);
   }
   if (!chosen && dev_.kind == 2 && start_font.height > 1.8 + 1e-6) {
     // No free place at this size: the label again, smaller, down to 1.8 mm.
@@ -200,6 +204,12 @@ void PrintEngine::PlaceLabel(double x0, double y0, double dx, double dy, std::st
     RestoreFont(start_font);
     SetFontColor(colour);
     return;
+  }
+  if (!chosen) {
+    // At the smallest size: further out on the canvas, with a leader.
+    gather(kWideRing);
+    chosen = first_free(kWideMoves);
+    if (!chosen) gather(kRing);
   }
   if (!chosen) {
     int best = 1 << 30;

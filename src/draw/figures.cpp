@@ -643,12 +643,13 @@ void DrawSectionFigure(PrintEngine& pe, const Figure& fig, const SectionFigureIn
       pe.TextWorld(TextAlign::kBottomLeft, xm + 1.5 * u, y + 0.5 * u, "水位");
     }
   }
-  // The base.
+  // The structure's base. It is the bottom of the facility, not the seismic
+  // base layer (基盤) of the ground figure, and is named so.
   pe.SetPenWidth(2);
   pe.LineWorld(ex0 - 0.5 * m, ey0, ex1 + 0.5 * m, ey0);
   pe.SetPenWidth(1);
   pe.SetTextFont(t, t / 2, 0, 0);
-  pe.TextWorld(TextAlign::kBottomRight, ex1 + 0.5 * m, ey0, "基 盤 面");
+  pe.TextWorld(TextAlign::kBottomRight, ex1 + 0.5 * m, ey0, "構造物底面");
   pe.SetArrowHead(0);
   pe.SetBodyFont();
 }

@@ -181,9 +181,9 @@ std::vector<FigureLabel> DrawForceDiagram(PrintEngine& pe, const Figure& fig,
       std::string text;
       if (p == maxp) {
         if (b == kCompS) continue;  // the shear diagram never labels its maximum point
-        text = Format(mc.merged ? "<%.2f>" : "(%.2f)", V[p]);
+        text = Format(mc.merged ? "<%.2f>" : "(%.2f)", ForPrint(V[p], 2));
       } else {
-        text = Format("%.2f", V[p]);
+        text = Format("%.2f", ForPrint(V[p], 2));
       }
       const double bytes = static_cast<double>(text.size());
       double x = lx[p], y = ly[p];
@@ -311,7 +311,8 @@ std::vector<FigureLabel> DrawLoadState(PrintEngine& pe, const Figure& fig, const
       // Intensities once per item, at the first member of its range.
       if (labelled) continue;
       labelled = true;
-      const std::string t1 = Format("%.3f", item.d1), t2 = Format("%.3f", item.d2);
+      const std::string t1 = Format("%.3f", ForPrint(item.d1, 3)),
+                        t2 = Format("%.3f", ForPrint(item.d2, 3));
       auto put = [&](double ex, double ey, double px, double py, double v, const std::string& t) {
         const double w = static_cast<double>(t.size()) * lm.pitch, h = lm.height;
         double x, y;  // top-left corner
@@ -361,8 +362,12 @@ double PrintForceDiagramPage(PrintEngine& pe, double y, Figure& fig, const Analy
   ShowBlockGroup(fig, first, count, x0, x1);
   const double top = fig.model->frame_height;
   y += kStepLine;
+  // The three titles first: the values of a diagram that reach down past
+  // its window then keep clear of the next title instead of printing over it.
+  const double step = 3 * kStepLine + 40;
+  for (int comp = kCompM; comp <= kCompN; ++comp)
+    PrintLine(pe, 8.2, y + (comp - kCompM) * step, kTitles[comp - 1]);
   for (int comp = kCompM; comp <= kCompN; ++comp) {
-    PrintLine(pe, 8.2, y, kTitles[comp - 1]);
     y += 3 * kStepLine;
     pe.SetWindow(20, y + 8, 160, y + 40 - 8, x0, top, x1, 0);
     DrawForceDiagram(pe, fig, r, case_number, comp, 0, 1);

@@ -226,6 +226,8 @@ int BuildReport(PrintEngine& pe, const ReportSources& src, const ReportOptions& 
     PrintLongitudinalLoadChapters(ctx);
     PrintLongitudinalCheckChapters(ctx);
   }
+  // The quantities, last.
+  PrintQuantitiesChapter(ctx);
   // 10. The number of body pages, on every path.
   ctx.NotePageLimit();
   build.body_pages = std::max(0, pe.records().highest() - kFirstBodySlot);

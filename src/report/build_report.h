@@ -17,6 +17,7 @@
 #include "checks/joint_check.h"
 #include "checks/longitudinal_joint.h"
 #include "checks/member_checks.h"
+#include "checks/quantities.h"
 #include "checks/summaries.h"
 #include "checks/uplift.h"
 #include "draw/pdf_file.h"
@@ -54,6 +55,7 @@ struct ReportSources {
   const LongitudinalJointResult* longitudinal_joint = nullptr;
   const EndWallResult* end_walls = nullptr;
   const UpliftResult* uplift = nullptr;
+  const Quantities* quantities = nullptr;  // the quantities chapter; none when null
   // A direction whose analysis failed: its chapters state the failure and
   // print no "O.K." (its results above are null).
   bool transverse_failed = false;

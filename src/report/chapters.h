@@ -39,4 +39,7 @@ void PrintLongitudinalLoadChapters(ReportContext& ctx);
 // joint checks and the end walls (longitudinal chapters 3 to 9).
 void PrintLongitudinalCheckChapters(ReportContext& ctx);
 
+// chapter_quantities.cpp: the quantities (数量表), the last chapter.
+void PrintQuantitiesChapter(ReportContext& ctx);
+
 }  // namespace vaultra

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 
 #include "core/cp932.h"
 #include "core/number.h"
@@ -137,7 +138,13 @@ void Chapter6(ReportContext& ctx, double y) {
   Fill(pe, j.AB);
   Fill(pe, j.nB);
   y = ctx.Block(y, ctx.stand() ? "グラウト材" : "無収縮モルタル");
-  FillUserTextNamed(pe, "MORTAR", j.mortar);
+  // The mortar is chosen by its design strength; the record holds the
+  // chosen list text, printed as the number it is (or as typed when it is
+  // not one).
+  if (const std::optional<double> ck = TryReadReal(j.mortar))
+    Fill(pe, *ck);
+  else
+    FillUserText(pe, -1, j.mortar);
   Fill(pe, j.sigma_ga);
   Fill(pe, j.Ac);
   ctx.Block(y, "ＰＣ鋼棒");

@@ -16,6 +16,7 @@ const std::map<std::string, Block, std::less<>>& Blocks() {
   static const std::map<std::string, Block, std::less<>> kBlocks = {
 #include "report/report_blocks_conditions.inc"
 #include "report/report_blocks_loads.inc"
+#include "report/report_blocks_quantities.inc"
   };
   return kBlocks;
 }

@@ -80,7 +80,9 @@ TEST(Summaries, LabelsRowSummaryAndRequiredStirrups) {
   f.R(1, 3, 2).req_stirrup = 150;
   f.R(1, 3, 2).check_bits = kCheckShear;
   const CheckSummaries s = f.Run();
-  const char* want[] = {"左端部", "Mmin", "Smax", "Smax", "Mmin", "右端部"};
+  // The inner rows are named by the check they carry (bending at rows 2 and
+  // n - 1, shear at 3 and n - 2), never as extremes.
+  const char* want[] = {"左端部", "曲げ", "せん断", "せん断", "曲げ", "右端部"};
   for (int p = 1; p <= 6; ++p) EXPECT_EQ(f.R(1, p).label, want[p - 1]) << p;
   const GroupRowSummary& g = s.row_summary[0][15];
   EXPECT_TRUE(g.present);

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "app/calc/check_inputs.h"
+#include "app/calc/design_run.h"
 #include "app/calc/other_checks_run.h"
 #include "app/ui.h"
 #include "core/fileio.h"
@@ -169,6 +170,8 @@ void RunAnalysis(ProjectState& state, const MasterData& md, CalcWorkspace& ws,
 
 std::string RecheckMembers(ProjectState& state, const MasterData& md, CalcRun& run,
                            const CheckOverrides& overrides) {
+  // The quantities follow every change of the bars, with or without results.
+  run.quantities = QuantitiesOf(state, md);
   // No verdict from transverse results that failed.
   if (!run.transverse_ok) {
     run.members_checked = false;
@@ -220,6 +223,7 @@ ReportSources ReportSourcesOf(const ProjectState& state, const CalcWorkspace& ws
   if (run.longitudinal_joint_checked) s.longitudinal_joint = &run.longitudinal_joint;
   if (run.end_walls_checked) s.end_walls = &run.end_walls;
   s.uplift = &run.uplift;
+  s.quantities = &run.quantities;
   return s;
 }
 

@@ -15,6 +15,7 @@
 #include "checks/joint_check.h"
 #include "checks/longitudinal_joint.h"
 #include "checks/member_checks.h"
+#include "checks/quantities.h"
 #include "checks/summaries.h"
 #include "checks/uplift.h"
 #include "inputs/master_data.h"
@@ -68,6 +69,10 @@ struct CalcRun {
   // Uplift of the empty facility in the normal state (reason set when the
   // groundwater lies below the base).
   UpliftResult uplift;
+
+  // The quantities (concrete, bars by size) with the bars the members were
+  // last checked with; calc --json and the report print this record.
+  Quantities quantities;
 };
 
 // "！！！　横方向の計算ができません.　！！！" and the longitudinal one (cp932).

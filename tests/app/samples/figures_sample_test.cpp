@@ -186,7 +186,7 @@ TEST(SampleFigures, SectionDimensionsAddUpToTheProductWidths) {
   // Three boxes of 3000 with two 4000 slabs between them: 17000 overall.
   PrintEngine pe = DrawKind(Get("box_three_boxes"), "section", false);
   const std::string text = GlyphText(pe, 0);
-  for (const char* want : {"3000", "4000", "17000", "水位", "基盤面"}) {
+  for (const char* want : {"3000", "4000", "17000", "水位", "構造物底面"}) {
     std::string w = want;
     EXPECT_NE(text.find(w), std::string::npos) << Cp932ToUtf8(w);
   }
@@ -215,19 +215,24 @@ TEST(SampleFigures, LoadStateIntensitiesAreTheFrameTextsLoadItems) {
         const int number = read.load_cases.At(c).number;
         const auto labels = DrawLoadState(pe, fig, frame, number);
         // What the text says, item by item: one label when both ends read
-        // alike, else both.
+        // alike, else both; a value that rounds to zero reads "0.000" (the
+        // frame text may write "-0.000", a figure never does).
         std::vector<std::string> want;
         const FrameLoadCase& lc = read.load_cases.At(c);
         for (int i = 1; i <= lc.items.Count(); ++i) {
           const FrameLoadItem& it = lc.items.At(i);
           if (it.type != 11 && it.type != 13 && it.type != 14) continue;
-          const std::string a = Format("%.3f", it.d1), b = Format("%.3f", it.d2);
+          const std::string a = Format("%.3f", ForPrint(it.d1, 3)),
+                            b = Format("%.3f", ForPrint(it.d2, 3));
           want.push_back(a);
           if (a != b) want.push_back(b);
         }
         std::vector<std::string> got;
         std::string spelled;
-        for (const FigureLabel& l : labels) got.push_back(l.text), spelled += l.text;
+        for (const FigureLabel& l : labels) {
+          got.push_back(l.text), spelled += l.text;
+          EXPECT_NE(l.text.rfind("-0.000", 0), 0u) << l.text;
+        }
         EXPECT_EQ(got, want);
         // And the page shows exactly those texts.
         EXPECT_EQ(GlyphText(pe, before), spelled);
@@ -257,10 +262,12 @@ TEST(SampleFigures, MomentDiagramMaximaAreTheAnalysisMaxima) {
         if (l.maximum) {
           ++per_member[l.member];
           EXPECT_EQ(l.value, mc.refined[kCompM]) << l.member;
-          EXPECT_EQ(l.text, Format(mc.merged ? "<%.2f>" : "(%.2f)", mc.refined[kCompM]));
+          EXPECT_EQ(l.text,
+                    Format(mc.merged ? "<%.2f>" : "(%.2f)", ForPrint(mc.refined[kCompM], 2)));
           ++maxima;
         } else if (l.point == 1) {
-          EXPECT_EQ(l.text, Format("%.2f", mc.points[1][kCompM])) << l.member;
+          EXPECT_EQ(l.text, Format("%.2f", ForPrint(mc.points[1][kCompM], 2))) << l.member;
+          EXPECT_NE(l.text, "-0.00") << l.member;
         }
       }
       // Every searched member with a maximum inside it shows it once.

@@ -99,15 +99,24 @@ TEST(ReportLayout, TheLargestBoxIsReportedCompletely) {
   // Every body page carries its printed number.
   for (int n : {1, 512, pages}) EXPECT_TRUE(PageShows(pe, n, std::to_string(n))) << "page " << n;
   ExpectContentsPointAtTheirHeadings(pe, b);
-  // The last chapter, the end walls, is present and its entry is the last
-  // but its own items.
+  // The last check chapter, the end walls, is present; after its own items
+  // only the quantities chapter follows, last, with its three tables.
   const std::vector<ContentsEntry> entries = SortedContents(pe);
   const auto end_walls = std::find_if(entries.begin(), entries.end(), [](const ContentsEntry& e) {
     return e.text.find("端壁の照査") != std::string::npos;
   });
   ASSERT_NE(end_walls, entries.end());
   EXPECT_EQ(ContentsLevel(end_walls->text), 1);
-  for (auto it = end_walls + 1; it != entries.end(); ++it) EXPECT_GT(ContentsLevel(it->text), 1);
+  const auto quantities = std::find_if(end_walls, entries.end(), [](const ContentsEntry& e) {
+    return e.text.find("数量表") != std::string::npos;
+  });
+  ASSERT_NE(quantities, entries.end());
+  EXPECT_EQ(ContentsLevel(quantities->text), 1);
+  EXPECT_EQ(entries.end() - quantities, 4);
+  for (auto it = end_walls + 1; it != entries.end(); ++it)
+    if (it != quantities) {
+      EXPECT_GT(ContentsLevel(it->text), 1);
+    }
   if (const char* out = std::getenv("VAULTRA_KEEP_REPORT")) {
     const PdfDocumentInfo info = ReportPdfInfo(pe, b);
     std::string error;

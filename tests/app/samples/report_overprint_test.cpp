@@ -1,9 +1,7 @@
 // No two texts of a report print over each other: over every page of every
 // sample's report, both seismic methods, with and without the basis of the
-// formulas, no glyph's box overlaps another's (figure pages included).
-// Left out for now: the force-diagram pages of the box facilities, whose
-// three 24 mm diagrams a page carry more values than the room around them
-// holds (the label placer puts them where they overlap least).
+// formulas, no glyph's box overlaps another's (figure pages included, the
+// crowded force-diagram pages of the box facilities too).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -43,27 +41,7 @@ TEST(ReportOverprint, NoTwoTextsOverlapOnAnyPage) {
         PrintEngine pe;
         ReportBuild b;
         BuildReportPages(pe, ReportSourcesOf(s.state, s.ws, s.run, s.md), s.opt, b);
-        // The body pages of the force diagrams: from the "断面力" and the
-        // "縦方向・解析結果" headings to the next section.
-        std::vector<std::uint8_t> diagrams(static_cast<std::size_t>(b.body_pages) + 2, 0);
-        if (s.state.records.model.facility_type != 0) {
-          int from = -1;
-          for (const ContentsEntry& e : SortedContents(pe)) {
-            const int level = ContentsLevel(e.text);
-            if (from > 0 && level <= 2) {
-              for (int p = from; p < e.page && p <= b.body_pages; ++p) diagrams[p] = 1;
-              from = -1;
-            }
-            const bool forces = e.text.find("断面力") != std::string::npos &&
-                                e.text.find("一覧") == std::string::npos;
-            if (level == 2 && (forces || e.text.find("縦方向・解析結果") != std::string::npos))
-              from = e.page;
-          }
-        }
         for (int slot : ReportPageSlots(b)) {
-          const int page = slot - kFirstBodySlot;
-          if (page >= 1 && page <= b.body_pages && diagrams[static_cast<std::size_t>(page)])
-            continue;
           ++pages;
           // Half of a glyph both ways: a subscript tucks a quarter column
           // under the corner of its letter by design.
