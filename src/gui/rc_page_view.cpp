@@ -167,8 +167,8 @@ RcPageView::RcPageView(ProjectState& state, const MasterData& md, std::function<
   tabs_ = new QTabWidget(split);
   tabs_->setObjectName(QStringLiteral("PageControl1"));
   split->addWidget(tabs_);
-  split->setStretchFactor(0, 2);
-  split->setStretchFactor(1, 3);
+  split->setStretchFactor(0, 1);
+  split->setStretchFactor(1, 1);
 
   // Tab "配筋変更".
   auto* t1 = new QWidget(tabs_);
@@ -466,7 +466,7 @@ void RcPageView::DrawFigure(QPainter& p, const QRect& r) {
   fig_ = MakeFigure(state_.transverse, state_.block_row, layout, false);
   fig_.shear_at_2d = state_.records.model.shear_at_2d;
   render::PainterTarget target(p);
-  if (!SetupFigure(*pe_, fig_, kFigureNew, r.width(), r.height(), 0, &target)) return;
+  if (!SetupCanvasFigure(*pe_, fig_, *canvas_, r, &target)) return;
   const CalcRun* run = run_();
   if (tabs_->currentIndex() == 1) {
     fig_.selected_members.assign(static_cast<std::size_t>(kMaxMembers + 2), 0);
@@ -500,10 +500,10 @@ void RcPageView::DrawFigure(QPainter& p, const QRect& r) {
   }
 }
 
-void RcPageView::Picked(QPointF fit) {
+void RcPageView::Picked(QPointF at) {
   if (!drawn_ || !pe_) return;
   double x = 0, y = 0;
-  PixelToWorld(*pe_, fit.x(), fit.y(), x, y);
+  PixelToWorld(*pe_, at.x(), at.y(), x, y);
   if (!std::isfinite(x) || !std::isfinite(y)) return;
   const int m = NearestMember(fig_, x, y, 0.3, 0.1);
   if (m == 0) return;

@@ -49,6 +49,7 @@ class RcPageView : public QWidget {
   QTableWidget* stress_grid() const { return grid2_; }
   QLineEdit* editor() const { return edit1_; }
   QTabWidget* tabs() const { return tabs_; }
+  FigureCanvas* canvas() const { return canvas_; }
   QLabel* error_label() const { return tk_err_; }
   // Opens the inline editor on a grid cell (a click on it).
   void OpenEditor(int col, int row);
@@ -83,7 +84,7 @@ class RcPageView : public QWidget {
   void FillStressTable();
   void Commit(bool move_on);
   void DrawFigure(QPainter& p, const QRect& r);
-  void Picked(QPointF fit);
+  void Picked(QPointF at);
   int Combination() const;  // of the visible tab
   int Component() const;    // 1 moment, 2 shear
 
