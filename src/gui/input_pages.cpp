@@ -164,6 +164,7 @@ void InputPages::BuildModelPage() {
     if (auto* grid = qobject_cast<QGridLayout*>(depth->parentWidget()->layout())) {
       depth_note_ = new QLabel(depth->parentWidget());
       depth_note_->setObjectName(QStringLiteral("lbDepth2"));
+      depth_note_->setWordWrap(true);  // never widens the group's columns
       grid->addWidget(depth_note_, grid->rowCount(), 1, 1, 2);
     }
   fp->canvas()->SetDraw([this](QPainter& p, const QRect& r) {

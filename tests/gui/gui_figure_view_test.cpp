@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/cp932.h"
+#include "core/number.h"
 #include "gui/figure_canvas.h"
 #include "gui/form_page.h"
 #include "gui/main_window.h"
@@ -88,6 +89,10 @@ TEST_F(FigureView, FittedFiguresHaveNoOverprintAndLegibleTexts) {
         const std::vector<std::string> hits = VisibleOverprints(*pe, CanvasOf(w.get(), p)->size());
         EXPECT_TRUE(hits.empty()) << hits.size() << " first " << Cp932ToUtf8(hits.front());
         EXPECT_GE(LeastTextHeight(*pe), 12);
+        // Screenshots for a look, when asked for.
+        if (const char* shots = std::getenv("VAULTRA_FIG_SHOTS"))
+          w->grab().save(QString::fromStdString(
+              Format("%s/%s_%d_%d.png", shots, sample, static_cast<int>(p), size.width())));
       }
     }
   }
