@@ -238,6 +238,7 @@ TEST_F(RcWindow, ProposalIsShownAppliedOnConfirmationAndUndoneInOneStep) {
   w->Undo();
   QApplication::processEvents();
   EXPECT_EQ(ProjectFileLines(state, "", logic), before);
+  EXPECT_GT(failing(), 0) << "the run's checks follow the restored bars";
   w->Redo();
   QApplication::processEvents();
   EXPECT_EQ(ProjectFileLines(state, "", logic), proposed);
