@@ -629,7 +629,14 @@ void FormPage::BuildFromLayout(const PageLayout& layout, const FormState& design
           cap->setBuddy(w);
           captions_[r.name] = cap;
           form->addWidget(cap, row, 0);
-          form->addWidget(w, row, 1);
+          // A list or a text without a unit takes the unit's column too:
+          // the number fields beside it keep their units close.
+          if (c->kind == ControlKind::kDropDown && r.unit.empty())
+            form->addWidget(w, row, 1, 1, 2, Qt::AlignLeft);
+          else if (r.unit.empty() && c->tag == 0)
+            form->addWidget(w, row, 1, 1, 2);
+          else
+            form->addWidget(w, row, 1);
           companions_[r.name].push_back(cap);
           if (!r.unit.empty()) {
             auto* unit = new QLabel(U8(r.unit), frame);
