@@ -20,6 +20,8 @@
 #include <QScrollArea>
 #include <QSignalBlocker>
 #include <QSplitter>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -379,10 +381,15 @@ QWidget* FormPage::MakeWidget(const Control& c, QWidget* parent, const QString& 
       auto* e = new QLineEdit(parent);
       const int tag = c.tag;
       const std::string name = c.name;
-      if (tag != 0)
-        e->setMaximumWidth(110);
-      else
-        e->setMinimumWidth(180);
+      // A number field is never squeezed below its longest value (eight
+      // digits and the point); a text field starts at 140 pixels.
+      if (tag != 0) {
+        e->setMaximumWidth(88);
+        e->setMinimumWidth(
+            std::min(88, e->fontMetrics().horizontalAdvance(QStringLiteral("-0000.000")) + 10));
+      } else {
+        e->setMinimumWidth(140);
+      }
       if (tag != 0) e->setAlignment(Qt::AlignRight);
       connect(e, &QLineEdit::editingFinished, this, [this, e, tag, name] {
         if (filling()) return;
@@ -585,7 +592,7 @@ void FormPage::BuildFromLayout(const PageLayout& layout, const FormState& design
           w->setAccessibleName(U8(acc));
           if (auto* e = qobject_cast<QLineEdit*>(w)) {
             e->setMinimumWidth(76);
-            e->setMaximumWidth(96);
+            e->setMaximumWidth(88);
           }
           form->addWidget(w, row, 1 + static_cast<int>(k));
           if (k == 0) cap->setBuddy(w);
@@ -622,7 +629,14 @@ void FormPage::BuildFromLayout(const PageLayout& layout, const FormState& design
           cap->setBuddy(w);
           captions_[r.name] = cap;
           form->addWidget(cap, row, 0);
-          form->addWidget(w, row, 1);
+          // A list or a text without a unit takes the unit's column too:
+          // the number fields beside it keep their units close.
+          if (c->kind == ControlKind::kDropDown && r.unit.empty())
+            form->addWidget(w, row, 1, 1, 2, Qt::AlignLeft);
+          else if (r.unit.empty() && c->tag == 0)
+            form->addWidget(w, row, 1, 1, 2);
+          else
+            form->addWidget(w, row, 1);
           companions_[r.name].push_back(cap);
           if (!r.unit.empty()) {
             auto* unit = new QLabel(U8(r.unit), frame);
@@ -717,6 +731,17 @@ void FormPage::Fill(const Control& c, const Binding& b) {
       if (!same) {
         cb->clear();
         for (const std::string& s : c.items) cb->addItem(Q(s));
+        // The whole of the longest entry (its trailing blanks aside) reads
+        // in the closed list: the layout may not squeeze the list below it.
+        int text = 0;
+        for (int i = 0; i < cb->count(); ++i)
+          text = std::max(text, cb->fontMetrics().horizontalAdvance(cb->itemText(i).trimmed()));
+        QStyleOptionComboBox opt;
+        opt.initFrom(cb);
+        cb->setMinimumWidth(cb->style()
+                                ->sizeFromContents(QStyle::CT_ComboBox, &opt,
+                                                   QSize(text, cb->fontMetrics().height()), cb)
+                                .width());
       }
       // A stored index beyond the list shows no choice.
       cb->setCurrentIndex(c.index >= 0 && c.index < cb->count() ? c.index : -1);

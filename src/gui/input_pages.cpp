@@ -140,7 +140,10 @@ void InputPages::DrawFigure(Page page, QPainter& p, const QRect& r, bool longitu
   Figure fig = MakeFigure(model, state_.block_row, layout, longitudinal);
   fig.shear_at_2d = state_.records.model.shear_at_2d;
   render::PainterTarget target(p);
-  if (!SetupFigure(*pic.pe, fig, kFigureNew, r.width(), r.height(), 0, &target)) return;
+  const FigureCanvas* canvas = Form(page) ? Form(page)->canvas() : nullptr;
+  if (!(canvas ? SetupCanvasFigure(*pic.pe, fig, *canvas, r, &target)
+               : SetupFigure(*pic.pe, fig, kFigureNew, r.width(), r.height(), 0, &target)))
+    return;
   draw(*pic.pe, fig);
   target.Flush();
   // The engine keeps its window for picking, not the painter of this paint.
@@ -161,6 +164,7 @@ void InputPages::BuildModelPage() {
     if (auto* grid = qobject_cast<QGridLayout*>(depth->parentWidget()->layout())) {
       depth_note_ = new QLabel(depth->parentWidget());
       depth_note_->setObjectName(QStringLiteral("lbDepth2"));
+      depth_note_->setWordWrap(true);  // never widens the group's columns
       grid->addWidget(depth_note_, grid->rowCount(), 1, 1, 2);
     }
   fp->canvas()->SetDraw([this](QPainter& p, const QRect& r) {
@@ -283,6 +287,8 @@ void InputPages::BuildGroundPage() {
       logic_.CommitInputs(state_, FormId::kGround);
       forms_[2]->canvas()->update();
     }));
+  // The column is drawn in page millimetres: the painter zooms it.
+  fp->canvas()->SetPainterZoom(true);
   fp->canvas()->SetDraw([this](QPainter& p, const QRect& r) {
     DrawFigure(Page::kGround, p, r, false, [this, r](PrintEngine& pe, Figure&) {
       // The column in page millimetres: 180 across, the height in proportion.
@@ -486,13 +492,13 @@ void InputPages::PointsRowClicked(int row) {
   forms_[4]->canvas()->update();
 }
 
-void InputPages::PickOnCanvas(Page page, QPointF fit_point) {
+void InputPages::PickOnCanvas(Page page, QPointF at) {
   const int i = static_cast<int>(page);
   if (i < 1 || i > kSwitchedPages) return;
   Picture& pic = pictures_[static_cast<std::size_t>(i)];
   if (!pic.drawn || !pic.pe) return;
   double x = 0, y = 0;
-  PixelToWorld(*pic.pe, fit_point.x(), fit_point.y(), x, y);
+  PixelToWorld(*pic.pe, at.x(), at.y(), x, y);
   if (!std::isfinite(x) || !std::isfinite(y)) return;
   switch (page) {
     case Page::kDimensions:

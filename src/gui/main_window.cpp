@@ -126,6 +126,13 @@ MainWindow::MainWindow(ProjectState& state, const MasterData& md, PageLogic& log
         RefreshVerdictCount();
       });
       connect(rc_view_, &RcPageView::detailRequested, this, &MainWindow::OpenSectionDetail);
+      // An applied proposal is one undo step: the work before it is taken
+      // as a step first.
+      connect(rc_view_, &RcPageView::proposalStarting, this, &MainWindow::UpdateModified);
+      connect(rc_view_, &RcPageView::proposalApplied, this, [this] {
+        UpdateModified();
+        RefreshVerdictCount();
+      });
       w = rc_view_;
     }
     if (!w) w = results_->Widget(info.page);

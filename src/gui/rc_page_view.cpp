@@ -1,6 +1,9 @@
 #include "gui/rc_page_view.h"
 
+#include <QApplication>
 #include <QButtonGroup>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -9,8 +12,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -18,6 +23,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "app/calc/design_run.h"
 #include "app/calc/navigator.h"
 #include "draw/force_diagrams.h"
 #include "gui/figure_canvas.h"
@@ -86,6 +92,59 @@ void FillGrid(QTableWidget* g, const RcTable& t, int header_rows) {
   }
 }
 
+// The proposal's table in a fixed-pitch font (its columns are aligned by
+// characters), "適用" and "キャンセル"; true when applied. Without changes
+// only "閉じる".
+bool ConfirmProposal(QWidget* parent, const QStringList& table, bool changes) {
+  QDialog dlg(parent);
+  const QString title = QStringLiteral(u"配筋の提案");
+  dlg.setWindowTitle(title);
+  dlg.setAccessibleName(title);
+  auto* v = new QVBoxLayout(&dlg);
+  auto* lead = new QLabel(changes ? QStringLiteral(u"次の配筋に変更しますか？")
+                                  : QStringLiteral(u"変更する配筋はありません。"),
+                          &dlg);
+  lead->setAccessibleName(lead->text());
+  v->addWidget(lead);
+  auto* text = new QPlainTextEdit(&dlg);
+  text->setObjectName(QStringLiteral("ProposalTable"));
+  text->setAccessibleName(title);
+  text->setReadOnly(true);
+  text->setLineWrapMode(QPlainTextEdit::NoWrap);
+  QFont mono(QStringLiteral("IPAGothic"));
+  mono.setStyleHint(QFont::Monospace);
+  mono.setFixedPitch(true);
+  text->setFont(mono);
+  text->setPlainText(table.join(QLatin1Char('\n')));
+  v->addWidget(text, 1);
+  auto* buttons = new QDialogButtonBox(&dlg);
+  if (changes) {
+    QPushButton* ok = buttons->addButton(QStringLiteral(u"適用"), QDialogButtonBox::AcceptRole);
+    ok->setAccessibleName(ok->text());
+    QPushButton* no =
+        buttons->addButton(QStringLiteral(u"キャンセル"), QDialogButtonBox::RejectRole);
+    no->setAccessibleName(no->text());
+    no->setDefault(true);  // Enter alone changes nothing
+  } else {
+    QPushButton* close =
+        buttons->addButton(QStringLiteral(u"閉じる"), QDialogButtonBox::RejectRole);
+    close->setAccessibleName(close->text());
+  }
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
+  v->addWidget(buttons);
+  // Wide enough for a whole line, within the screen.
+  const QFontMetrics fm(mono);
+  int w = 0;
+  for (const QString& l : table) w = std::max(w, fm.horizontalAdvance(l));
+  const QRect screen =
+      parent && parent->screen() ? parent->screen()->availableGeometry() : QRect(0, 0, 1280, 720);
+  dlg.resize(std::min(w + 60, screen.width() - 40),
+             std::min(fm.lineSpacing() * (static_cast<int>(table.size()) + 2) + 110,
+                      screen.height() - 80));
+  return dlg.exec() == QDialog::Accepted && changes;
+}
+
 }  // namespace
 
 RcPageView::RcPageView(ProjectState& state, const MasterData& md, std::function<CalcRun*()> run,
@@ -108,8 +167,8 @@ RcPageView::RcPageView(ProjectState& state, const MasterData& md, std::function<
   tabs_ = new QTabWidget(split);
   tabs_->setObjectName(QStringLiteral("PageControl1"));
   split->addWidget(tabs_);
-  split->setStretchFactor(0, 2);
-  split->setStretchFactor(1, 3);
+  split->setStretchFactor(0, 1);
+  split->setStretchFactor(1, 1);
 
   // Tab "配筋変更".
   auto* t1 = new QWidget(tabs_);
@@ -129,6 +188,16 @@ RcPageView::RcPageView(ProjectState& state, const MasterData& md, std::function<
   auto* note = new QLabel(QStringLiteral(u"赤字部が鉄筋量の不足箇所です。"), t1);
   note->setStyleSheet(QStringLiteral("color:red"));
   row1->addWidget(note);
+  propose_ = new QPushButton(QStringLiteral(u"配筋の提案"), t1);
+  propose_->setObjectName(QStringLiteral("BtnPropose"));
+  propose_->setAccessibleName(propose_->text());
+  propose_->setToolTip(
+      QStringLiteral(u"すべての照査を満たす最も軽い配筋を求め、確認のうえ適用します"));
+  row1->addWidget(propose_);
+  connect(propose_, &QPushButton::clicked, this, &RcPageView::Propose);
+  confirm_ = [this](const QStringList& table, bool changes) {
+    return ConfirmProposal(this, table, changes);
+  };
   kaburi_ = new QLabel(Q(kCoverMessage), t1);
   kaburi_->setObjectName(QStringLiteral("lbKaburiMsg"));
   kaburi_->setAccessibleName(Q(kCoverMessage));
@@ -238,6 +307,7 @@ void RcPageView::FillRebarList() {
   list_ = BuildRebarList(src, std::clamp(js1_->checkedId(), 0, 2));
   FillGrid(grid1_, list_.table, 2);
   tk_err_->setText(Q(list_.error_summary));
+  propose_->setEnabled(RcChecksUsable(run_()));
   // A failed or missing run is never shown as a pass.
   tk_err_->setStyleSheet(list_.failed || !list_.error_summary.empty()
                              ? QStringLiteral("color:red;font-weight:bold")
@@ -352,6 +422,43 @@ void RcPageView::StressCellClicked(int row, int col) {
       DetailInputsOf(r, !state_.records.model.shear_at_2d, SectionDetailInputs::Initial()));
 }
 
+// ---- proposal ------------------------------------------------------------------
+
+void RcPageView::Propose() {
+  CommitEditor();  // a value still in the editor is the user's: taken first
+  CalcRun* run = run_();
+  if (!RcChecksUsable(run)) return;
+  DesignProposal p;
+  {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    p = ProposeReinforcement(state_, md_, *run);
+    QApplication::restoreOverrideCursor();
+  }
+  QStringList table;
+  if (!p.usable) {
+    table << Q(p.refusal);
+  } else {
+    for (const std::string& line : ProposalTable(p)) table << Q(line);
+  }
+  bool changes = false;
+  for (const DesignFace& f : p.faces) changes = changes || (f.feasible && f.Changed());
+  if (!confirm_ || !confirm_(table, changes && p.usable) || !changes || !p.usable) return;
+  emit proposalStarting();
+  ApplyProposal(state_, md_, p);
+  RecheckMembers(state_, md_, *run);
+  // With the shear check at 2·d the points of interest follow the bars'
+  // depth: rebuilt before the next results, as after an edit of the cover.
+  if (state_.records.model.shear_at_2d) {
+    kaburi_->setStyleSheet(QStringLiteral("color:red"));
+    kaburi_->show();
+    emit rebarEdited();
+  }
+  FillRebarList();
+  FillStressTable();
+  canvas_->update();
+  emit proposalApplied();
+}
+
 void RcPageView::DrawFigure(QPainter& p, const QRect& r) {
   drawn_ = false;
   if (!pe_) pe_ = std::make_unique<PrintEngine>();
@@ -359,7 +466,7 @@ void RcPageView::DrawFigure(QPainter& p, const QRect& r) {
   fig_ = MakeFigure(state_.transverse, state_.block_row, layout, false);
   fig_.shear_at_2d = state_.records.model.shear_at_2d;
   render::PainterTarget target(p);
-  if (!SetupFigure(*pe_, fig_, kFigureNew, r.width(), r.height(), 0, &target)) return;
+  if (!SetupCanvasFigure(*pe_, fig_, *canvas_, r, &target)) return;
   const CalcRun* run = run_();
   if (tabs_->currentIndex() == 1) {
     fig_.selected_members.assign(static_cast<std::size_t>(kMaxMembers + 2), 0);
@@ -393,10 +500,10 @@ void RcPageView::DrawFigure(QPainter& p, const QRect& r) {
   }
 }
 
-void RcPageView::Picked(QPointF fit) {
+void RcPageView::Picked(QPointF at) {
   if (!drawn_ || !pe_) return;
   double x = 0, y = 0;
-  PixelToWorld(*pe_, fit.x(), fit.y(), x, y);
+  PixelToWorld(*pe_, at.x(), at.y(), x, y);
   if (!std::isfinite(x) || !std::isfinite(y)) return;
   const int m = NearestMember(fig_, x, y, 0.3, 0.1);
   if (m == 0) return;

@@ -4,6 +4,7 @@
 // is app/pages/rc_page; this view binds it to widgets.
 #pragma once
 
+#include <QStringList>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -48,6 +49,7 @@ class RcPageView : public QWidget {
   QTableWidget* stress_grid() const { return grid2_; }
   QLineEdit* editor() const { return edit1_; }
   QTabWidget* tabs() const { return tabs_; }
+  FigureCanvas* canvas() const { return canvas_; }
   QLabel* error_label() const { return tk_err_; }
   // Opens the inline editor on a grid cell (a click on it).
   void OpenEditor(int col, int row);
@@ -55,12 +57,24 @@ class RcPageView : public QWidget {
   void StepMember(int dir);
   // A click on a stress-table cell: the section-detail values of its column.
   void StressCellClicked(int row, int col);
+  // The command "配筋の提案": the lightest passing reinforcement over the
+  // run's forces, its table shown, applied when confirmed. The confirmation
+  // gets the table's lines and whether anything would change; by default a
+  // dialog asks.
+  void Propose();
+  using ProposalConfirm = std::function<bool(const QStringList& table, bool changes)>;
+  void SetProposalConfirm(ProposalConfirm f) { confirm_ = std::move(f); }
+  QPushButton* propose_button() const { return propose_; }
 
  signals:
   // A cover edit with the shear check at 2·d: rebuild before the next results.
   void rebarEdited();
   // The values of a stress-table cell for the section-detail window.
   void detailRequested(const vaultra::SectionDetailInputs& inputs);
+  // Around an applied proposal: before it (the work so far becomes an undo
+  // step of its own) and after it (the proposal is the next step).
+  void proposalStarting();
+  void proposalApplied();
 
  protected:
   bool eventFilter(QObject* o, QEvent* e) override;
@@ -70,7 +84,7 @@ class RcPageView : public QWidget {
   void FillStressTable();
   void Commit(bool move_on);
   void DrawFigure(QPainter& p, const QRect& r);
-  void Picked(QPointF fit);
+  void Picked(QPointF at);
   int Combination() const;  // of the visible tab
   int Component() const;    // 1 moment, 2 shear
 
@@ -94,6 +108,8 @@ class RcPageView : public QWidget {
   QButtonGroup* ms2_ = nullptr;
   QPushButton* fore_ = nullptr;
   QPushButton* back_ = nullptr;
+  QPushButton* propose_ = nullptr;
+  ProposalConfirm confirm_;
   int edit_col_ = 0, edit_row_ = 0;  // the cell the editor is open on; 0, 0 when none
   bool opening_ = false;             // guards against re-entry while the editor opens
   bool committing_ = false;

@@ -157,7 +157,7 @@ void ResultPages::DrawForces(QPainter& p, const QRect& r) {
   if (model.member_table_valid()) {
     Figure fig = FigureOf(model, state_.block_row, state_.records.model, !view_.transverse);
     render::PainterTarget target(p);
-    if (SetupFigure(*pe_, fig, kFigureNew, r.width(), r.height(), 0, &target)) {
+    if (SetupCanvasFigure(*pe_, fig, *forces_->canvas(), r, &target)) {
       if (view_.drawable()) {
         const AnalysisResults& res =
             view_.transverse ? calc_.run().transverse : calc_.run().longitudinal;

@@ -18,6 +18,8 @@
 #include <regex>
 #include <sstream>
 
+#include "app/calc/design_run.h"
+#include "app/document/project_file.h"
 #include "app/pages/page_logic_impl.h"
 #include "core/cp932.h"
 #include "core/number.h"
@@ -178,6 +180,77 @@ TEST_F(RcWindow, ControlsCarryTheirCaptionsAndStepsStayWithinTheMembers) {
       }
     }
   }
+}
+
+// "配筋の提案" on the stand sample, which fails in the normal state: a
+// refusal keeps every bar, an acceptance writes the proposal as one undo
+// step after which the window's member verdicts all pass, the saved file
+// passes `vaultra calc` too, one undo brings back every bar as it was and
+// a redo the proposal.
+TEST_F(RcWindow, ProposalIsShownAppliedOnConfirmationAndUndoneInOneStep) {
+  auto w = Open("stand_two_slabs.vt1");
+  RcPageView* v = w->rc_page();
+  ASSERT_NE(v, nullptr);
+  ASSERT_TRUE(w->calculation().analysed());
+  QPushButton* button = v->propose_button();
+  EXPECT_EQ(button->accessibleName(), button->text());
+  EXPECT_EQ(button->text(), QStringLiteral(u"配筋の提案"));
+  EXPECT_TRUE(button->isEnabled());
+  auto failing = [&] {
+    int n = 0;
+    for (const MemberVerdict& mv : MemberVerdicts(w->calculation().run(), state.transverse))
+      if (mv.analysed && !mv.ok) ++n;
+    return n;
+  };
+  ASSERT_GT(failing(), 0) << "the sample was expected to fail before the proposal";
+  const std::vector<std::string> before = ProjectFileLines(state, "", logic);
+  const int steps = w->undo_steps();
+
+  // Refused: the table was shown, nothing changes.
+  QStringList shown;
+  bool offered = false;
+  v->SetProposalConfirm([&](const QStringList& t, bool changes) {
+    shown = t;
+    offered = changes;
+    return false;
+  });
+  button->click();
+  QApplication::processEvents();
+  EXPECT_TRUE(offered);
+  ASSERT_GE(shown.size(), 3);  // heading, a face at least, the total
+  EXPECT_TRUE(shown.front().contains(QStringLiteral(u"部材群")));
+  EXPECT_TRUE(shown.back().startsWith(QStringLiteral(u"合計")));
+  EXPECT_EQ(ProjectFileLines(state, "", logic), before);
+  EXPECT_EQ(w->undo_steps(), steps);
+
+  // Accepted: every member passes, and the change is one step.
+  v->SetProposalConfirm([](const QStringList&, bool changes) { return changes; });
+  button->click();
+  QApplication::processEvents();
+  const std::vector<std::string> proposed = ProjectFileLines(state, "", logic);
+  EXPECT_NE(proposed, before);
+  EXPECT_EQ(failing(), 0);
+  // The work before the proposal may be a step of its own (the run's
+  // geometry); the proposal itself is the last one.
+  EXPECT_GE(w->undo_steps(), steps + 1);
+  EXPECT_TRUE(v->error_label()->text().isEmpty()) << v->error_label()->text().toStdString();
+
+  w->Undo();
+  QApplication::processEvents();
+  EXPECT_EQ(ProjectFileLines(state, "", logic), before);
+  EXPECT_GT(failing(), 0) << "the run's checks follow the restored bars";
+  w->Redo();
+  QApplication::processEvents();
+  EXPECT_EQ(ProjectFileLines(state, "", logic), proposed);
+
+  // The command line agrees on the saved proposal: every check passes (exit 0).
+  const fs::path saved = dir / "proposed.vt1";
+  w->SetSaveDialog([&] { return std::optional<std::string>(saved.string()); });
+  w->SaveAs();
+  ASSERT_TRUE(fs::exists(saved));
+  const std::string cmd = std::string(VAULTRA_EXE) + " calc --internal '" + saved.string() +
+                          "' --work-dir '" + (dir / "cli").string() + "' > /dev/null 2>&1";
+  EXPECT_EQ(std::system(cmd.c_str()), 0);
 }
 
 }  // namespace
