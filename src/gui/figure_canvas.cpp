@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "report/figures.h"
-#include "report/print_engine.h"
+#include "draw/figures.h"
+#include "draw/print_engine.h"
 
 namespace vaultra::gui {
 

@@ -6,7 +6,7 @@
 #include "core/number.h"
 #include "inputs/structure_model.h"
 #include "report/chapters.h"
-#include "report/report_text.h"
+#include "draw/report_text.h"
 
 namespace vaultra {
 

@@ -316,7 +316,7 @@ double PrintInterestTable(ReportContext& ctx, double y, const StructureModel& m,
   // 0.004 m and 0.002 m inside each end, not at 2·d.
   std::string slabs;
   for (int k : members)
-    if (m.Member(k).type >= 21 && m.Member(k).type <= 23) slabs += Format(" %d", k);
+    if (IsCastInPlace(m.Member(k).type)) slabs += Format(" %d", k);
   if (!slabs.empty())
     y = ReportLine(ctx, y,
                    "    部材" + slabs +

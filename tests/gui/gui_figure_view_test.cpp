@@ -22,7 +22,7 @@
 #include "gui/main_window.h"
 #include "gui/rc_page_view.h"
 #include "gui_support.h"
-#include "report/report_test_util.h"
+#include "draw/report_test_util.h"
 
 namespace vaultra::gui {
 namespace {

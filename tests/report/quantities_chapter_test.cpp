@@ -10,8 +10,8 @@
 #include "core/cp932.h"
 #include "core/number.h"
 #include "report/build_report.h"
-#include "report/report_test_util.h"
-#include "report/report_text.h"
+#include "draw/report_test_util.h"
+#include "draw/report_text.h"
 #include "sample_run.h"
 
 namespace vaultra {
