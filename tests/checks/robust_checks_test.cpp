@@ -9,6 +9,7 @@
 
 #include "checks/check_point.h"
 #include "checks/joint_check.h"
+#include "checks/member_checks.h"
 
 namespace vaultra {
 namespace {
