@@ -9,9 +9,9 @@
 
 #include "core/cp932.h"
 #include "core/number.h"
-#include "report/build_report.h"
 #include "draw/report_test_util.h"
 #include "draw/report_text.h"
+#include "report/build_report.h"
 #include "sample_run.h"
 
 namespace vaultra {
