@@ -9,20 +9,9 @@
 #include <string>
 #include <string_view>
 
-#include "core/ui.h"
 #include "inputs/master_data.h"
 
 namespace {
-
-class SilentUi : public vaultra::Ui {
- public:
-  void Tell(vaultra::MsgKind, const std::string&) override {}
-  bool Ask(const std::string&) override { return true; }
-  std::optional<std::string> InputText(const std::string&, const std::string&,
-                                       const std::string&) override {
-    return std::nullopt;
-  }
-};
 
 template <typename Table>
 void CheckCount(const Table& t) {
@@ -41,9 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   const int sheet = data[0] % vaultra::kMasterSheetCount;
   const std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
-  SilentUi ui;
   vaultra::MasterData md;
-  vaultra::ReadMasterSheet(sheet, text, md, ui, "fuzz.csv");
+  vaultra::ReadMasterSheet(sheet, text, md, "fuzz.csv");
   CheckCount(md.stand);
   CheckCount(md.box);
   CheckCount(md.mini_gate);
