@@ -16,8 +16,8 @@
 #include "app/document/project_file.h"
 #include "app/pages/other_checks_page.h"
 #include "app/pages/page_logic_impl.h"
-#include "draw/force_diagrams.h"
 #include "app/ui.h"
+#include "draw/force_diagrams.h"
 #include "inputs/master_data.h"
 
 namespace vaultra {

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "analysis/frame_sdk.h"
-#include "solver/frame_solver.h"
 #include "core/status.h"
 #include "inputs/member_type.h"
 #include "model/frame_model.h"

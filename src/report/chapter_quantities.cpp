@@ -4,9 +4,9 @@
 #include <string>
 
 #include "core/number.h"
+#include "draw/report_text.h"
 #include "inputs/structure_model.h"
 #include "report/chapters.h"
-#include "draw/report_text.h"
 
 namespace vaultra {
 

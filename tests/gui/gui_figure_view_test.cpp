@@ -17,12 +17,12 @@
 
 #include "core/cp932.h"
 #include "core/number.h"
+#include "draw/report_test_util.h"
 #include "gui/figure_canvas.h"
 #include "gui/form_page.h"
 #include "gui/main_window.h"
 #include "gui/rc_page_view.h"
 #include "gui_support.h"
-#include "draw/report_test_util.h"
 
 namespace vaultra::gui {
 namespace {

@@ -11,9 +11,9 @@
 #include "app/document/project_file.h"
 #include "app/pages/other_checks_page.h"
 #include "app/pages/page_logic_impl.h"
+#include "app/ui.h"
 #include "solver/frame_builders.h"
 #include "solver/frame_solver.h"
-#include "app/ui.h"
 
 namespace vaultra {
 namespace {

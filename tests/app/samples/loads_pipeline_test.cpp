@@ -15,8 +15,8 @@
 #include "app/document/project_file.h"
 #include "app/pages/page_logic_impl.h"
 #include "core/fileio.h"
-#include "solver/frame_solver.h"
 #include "inputs/master_data.h"
+#include "solver/frame_solver.h"
 
 namespace vaultra {
 namespace {

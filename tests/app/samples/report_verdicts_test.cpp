@@ -21,8 +21,8 @@
 #include "app/pages/loads_page.h"
 #include "app/pages/other_checks_page.h"
 #include "app/pages/page_logic_impl.h"
-#include "draw/report_test_util.h"
 #include "app/ui.h"
+#include "draw/report_test_util.h"
 #include "report/build_report.h"
 
 namespace vaultra {
