@@ -193,7 +193,10 @@ def sweep_catalogue(exe, t, rnd, work, quick):
 
 
 def sweep_frames(exe, t, rnd, work, quick):
-    seeds = [os.path.join(SRC, "fuzz", "seeds", f) for f in sorted(os.listdir(os.path.join(SRC, "fuzz", "seeds")))]
+    # The frame texts only: the seed folder also holds a folder of projects.
+    folder = os.path.join(SRC, "fuzz", "seeds")
+    seeds = [os.path.join(folder, f) for f in sorted(os.listdir(folder))
+             if os.path.isfile(os.path.join(folder, f))]
     n = 20 if quick else 150
     for seed in seeds:
         lines = open(seed, "rb").read().decode(ENC).split("\r\n")

@@ -5,6 +5,7 @@
 #include "solver/ground_frame.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -140,9 +141,20 @@ TEST(GroundFrame, LoadedLinkIsASimpleBeam) {
 // The sample frames as the program writes them ("vaultra frame"): one
 // folder per sample with the transverse and the longitudinal frame text.
 const std::vector<std::pair<std::string, std::string>>& SampleFrames() {
+  // A folder of this process's own: two suites on one machine must not
+  // write each other's frames, nor ccx each other's work files.
+  struct Folder {
+    std::filesystem::path path = std::filesystem::temp_directory_path() /
+                                 ("vaultra_ground_frames_" + std::to_string(getpid()));
+    ~Folder() {
+      std::error_code ec;
+      std::filesystem::remove_all(path, ec);
+    }
+  };
+  static Folder folder;
   static std::vector<std::pair<std::string, std::string>> frames = [] {
     std::vector<std::pair<std::string, std::string>> out;
-    std::filesystem::path root = std::filesystem::temp_directory_path() / "vaultra_ground_frames";
+    const std::filesystem::path& root = folder.path;
     std::filesystem::remove_all(root);
     for (const auto& f : std::filesystem::directory_iterator(VAULTRA_SOURCE_DIR "/samples")) {
       if (f.path().extension() != ".vt1") continue;
